@@ -1,0 +1,33 @@
+#include "console/clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace console {
+
+namespace {
+std::optional<long> fixedHundredths;
+}
+
+void fixTimeOfDay(std::optional<long> hundredths) { fixedHundredths = hundredths; }
+
+float timeOfDay() {
+    long hundredths = 0;
+    if (fixedHundredths) {
+        hundredths = *fixedHundredths;
+    } else {
+        using namespace std::chrono;
+        auto now = system_clock::now();
+        std::time_t seconds = system_clock::to_time_t(now);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        long centis = static_cast<long>(
+            duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10);
+        hundredths =
+            ((static_cast<long>(local.tm_hour) * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
+            centis;
+    }
+    return static_cast<float>(hundredths) / 100.0f;
+}
+
+}  // namespace console

@@ -1,0 +1,35 @@
+#include "console/numbers.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace console {
+
+namespace {
+
+// Round half to even in double precision (exact for every float), then saturate.
+template <typename Int>
+Int roundToEven(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    double rounded = std::nearbyint(static_cast<double>(value));  // default mode: ties to even
+    if (rounded <= static_cast<double>(std::numeric_limits<Int>::min())) {
+        return std::numeric_limits<Int>::min();
+    }
+    if (rounded >= static_cast<double>(std::numeric_limits<Int>::max())) {
+        return std::numeric_limits<Int>::max();
+    }
+    return static_cast<Int>(rounded);
+}
+
+}  // namespace
+
+std::int16_t nearestInteger(float value) { return roundToEven<std::int16_t>(value); }
+
+std::int32_t nearestInteger32(float value) { return roundToEven<std::int32_t>(value); }
+
+float floorOf(float value) { return std::floor(value); }
+
+}  // namespace console

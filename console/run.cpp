@@ -1,0 +1,79 @@
+#include "console/run.h"
+
+#include <cstdio>
+
+#include "console/key_queue.h"
+#include "console/keyboard.h"
+#include "console/presenter.h"
+#include "console/screen.h"
+#include "console/screen_state.h"
+
+namespace console {
+
+namespace {
+
+struct RunEnd {
+    RunOutcome outcome;
+};
+
+[[noreturn]] void finish(RunOutcome outcome) { throw RunEnd{std::move(outcome)}; }
+
+// Waits for one key after dropping those already typed; an end of input also ends the wait.
+void awaitOneKey() {
+    KeyQueue& queue = keyQueue();
+    presenter().pump(takeFrame(), queue, false);
+    queue.clear();
+    while (queue.empty() && !queue.ended()) {
+        presenter().pump(takeFrame(), queue, true);
+    }
+}
+
+bool reportingFatal = false;
+
+}  // namespace
+
+void endProgram() {
+    presenter().restore();
+    finish(RunOutcome{false, 0, {}});
+}
+
+void stopRun() { finish(RunOutcome{true, 0, {}}); }
+
+void fatalError(const char* message, const char* module, unsigned offset) {
+    char place[16];
+    std::snprintf(place, sizeof place, "0001:%04X", offset & 0xFFFFu);
+    std::string line = std::string(message) + " in module " + module + " at address " + place;
+    if (!reportingFatal) {  // a fault inside the report itself must not report again
+        reportingFatal = true;
+        printText("");
+        printText(line);
+        if (presenter().interactive()) {
+            printText("");
+            printText("Hit any key to return to system", NoLineEnd);
+            presenter().pump(takeFrame(), keyQueue(), false);
+            presenter().sleepFor(std::chrono::milliseconds(500));
+            awaitOneKey();
+            printText("");
+        }
+        presenter().pump(takeFrame(), keyQueue(), false);
+    }
+    presenter().restore();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    finish(RunOutcome{false, 1, line});
+}
+
+RunOutcome runProgram(void (*entry)()) {
+    resetScreen();
+    resetKeyboard();
+    reportingFatal = false;
+    try {
+        entry();
+    } catch (RunEnd& end) {
+        return end.outcome;
+    }
+    // The program's entry never returns; if it does, the run ends as endProgram would.
+    presenter().restore();
+    return RunOutcome{};
+}
+
+}  // namespace console

@@ -1,0 +1,30 @@
+# The console services and the presenters.
+target_sources(quorbel_core PRIVATE
+  console/clock.cpp
+  console/font_glyphs.cpp
+  console/headless_presenter.cpp
+  console/keyboard.cpp
+  console/number_form.cpp
+  console/numbers.cpp
+  console/presenter.cpp
+  console/random.cpp
+  console/run.cpp
+  console/screen.cpp
+  console/screen_report.cpp
+  console/text.cpp
+)
+if(NOT EMSCRIPTEN)
+  find_package(PNG REQUIRED)
+  target_sources(quorbel_core PRIVATE console/png_writer.cpp console/stdin_keys.cpp)
+  target_link_libraries(quorbel_core PUBLIC PNG::PNG)
+endif()
+# Each interactive presenter brings its own list.
+include(console/window.cmake OPTIONAL RESULT_VARIABLE QUORBEL_HAS_WINDOW)
+if(NOT QUORBEL_HAS_WINDOW AND NOT EMSCRIPTEN)
+  target_sources(quorbel_core PRIVATE console/window_presenter.cpp)
+endif()
+include(console/terminal.cmake OPTIONAL RESULT_VARIABLE QUORBEL_HAS_TERMINAL)
+if(NOT QUORBEL_HAS_TERMINAL AND NOT EMSCRIPTEN)
+  target_sources(quorbel_core PRIVATE console/terminal_presenter.cpp)
+endif()
+include(console/web.cmake OPTIONAL)

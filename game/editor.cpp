@@ -1,0 +1,47 @@
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "game/drawing.h"
+#include "game/screens.h"
+#include "game/state.h"
+
+using namespace console;
+
+// The frame is first drawn after the first key that is not Escape, and never hidden on its
+// own: the next drawBoard paints the outline over it.
+void editPuzzle() {
+    clearScreen();
+    drawBoard();
+    EditCursor.Column = 0;
+    EditCursor.Row = 0;
+    GameMode = Custom;
+    for (;;) {
+        locate(10, 30);
+        printText("Press escape to play");
+        do {
+            KeyText = pollKey();
+        } while (KeyText.empty());
+
+        if (KeyText == charText(0) + "H" && EditCursor.Row > 0) {
+            EditCursor.Row = EditCursor.Row - 1;
+        }
+        if (KeyText == charText(0) + "K" && EditCursor.Column > 0) {
+            EditCursor.Column = EditCursor.Column - 1;
+        }
+        if (KeyText == charText(0) + "P" && EditCursor.Row < 4) {
+            EditCursor.Row = EditCursor.Row + 1;
+        }
+        if (KeyText == charText(0) + "M" && EditCursor.Column < 4) {
+            EditCursor.Column = EditCursor.Column + 1;
+        }
+        if (KeyText == charText(13)) {
+            toggleCell(cellNumber(EditCursor.Column, EditCursor.Row));
+        }
+        if (KeyText == charText(27)) {
+            clearScreen();
+            saveStartBoard();
+            startPlay();
+        }
+        drawBoard();
+        drawCursor(EditCursor.Column, EditCursor.Row, 2);
+    }
+}

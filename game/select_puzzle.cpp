@@ -1,0 +1,35 @@
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "game/drawing.h"
+#include "game/puzzle_book.h"
+#include "game/screens.h"
+#include "game/state.h"
+
+using namespace console;
+
+void selectPuzzle() {
+    clearScreen();
+    locate(18, 20);
+    printText("Press " + charText(17) + " and " + charText(16) + " to select");
+    PuzzleNumber = 1;
+    PuzzleCount = 5;
+    do {
+        locate(1, 30);
+        printText("Puzzle", NoLineEnd);
+        printNumber(PuzzleNumber);
+        loadPuzzle(PuzzleNumber);
+        drawBoard();
+
+        do {
+            KeyText = pollKey();
+        } while (KeyText.empty());
+        if (KeyText == charText(0) + "K" && PuzzleNumber > 1) {
+            PuzzleNumber = PuzzleNumber - 1;
+        }
+        if (KeyText == charText(0) + "M" && PuzzleNumber < PuzzleCount) {
+            PuzzleNumber = PuzzleNumber + 1;
+        }
+    } while (KeyText != charText(13));
+    clearScreen();
+    startPlay();
+}

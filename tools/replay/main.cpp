@@ -1,0 +1,41 @@
+// quorbel-replay: runs the game headless from a key script and reports the screen.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/png_writer.h"
+#include "console/presenters.h"
+#include "console/run.h"
+#include "console/screen_report.h"
+#include "console/screen_state.h"
+#include "game/screens.h"
+#include "tools/replay/replay_options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    auto options = replay::parseOptions(arguments, error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n%s\n", error.c_str(), replay::Usage);
+        return 2;
+    }
+    console::fixTimeOfDay(options->clockHundredths);
+    console::setPresenter(console::makeScriptPresenter(std::move(options->keys)));
+    console::RunOutcome outcome = console::runProgram(quorbelMain);
+
+    console::Frame frame = console::currentFrame();
+    if (options->text) {
+        std::fputs(console::screenText(frame).c_str(), stdout);
+    }
+    if (options->colors) {
+        std::fputs(console::screenColors(frame).c_str(), stdout);
+    }
+    if (!options->pngPath.empty() && !console::writePng(frame, options->pngPath)) {
+        std::fprintf(stderr, "quorbel-replay: cannot write '%s': %s\n", options->pngPath.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+    return outcome.status;
+}

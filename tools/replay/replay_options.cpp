@@ -1,0 +1,125 @@
+#include "tools/replay/replay_options.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace replay {
+
+const char* const Usage =
+    "usage: quorbel-replay [--clock HH:MM:SS.CC] [--png FILE] [--text] [--colors] "
+    "[--keys FILE] KEY...";
+
+namespace {
+
+std::string lowered(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::optional<int> hexByte(const std::string& text) {
+    if (text.size() != 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X') ||
+        !std::isxdigit(static_cast<unsigned char>(text[2])) ||
+        !std::isxdigit(static_cast<unsigned char>(text[3]))) {
+        return std::nullopt;
+    }
+    return std::stoi(text.substr(2), nullptr, 16);
+}
+
+// HH:MM:SS.CC with hours below 24 and minutes and seconds below 60.
+std::optional<long> parseClock(const std::string& text) {
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') {
+        return std::nullopt;
+    }
+    for (std::size_t i : {0, 1, 3, 4, 6, 7, 9, 10}) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            return std::nullopt;
+        }
+    }
+    long hours = std::stol(text.substr(0, 2)), minutes = std::stol(text.substr(3, 2));
+    long seconds = std::stol(text.substr(6, 2)), hundredths = std::stol(text.substr(9, 2));
+    if (hours > 23 || minutes > 59 || seconds > 59) {
+        return std::nullopt;
+    }
+    return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+}
+
+bool addToken(Options& options, const std::string& token, std::string& error) {
+    auto key = parseKeyToken(token);
+    if (!key) {
+        error = "quorbel-replay: not a key: '" + token + "'";
+        return false;
+    }
+    options.keys.push_back(std::move(*key));
+    return true;
+}
+
+}  // namespace
+
+std::optional<console::Text> parseKeyToken(const std::string& token) {
+    using console::charText;
+    std::string name = lowered(token);
+    if (name == "up") return charText(0) + "H";
+    if (name == "down") return charText(0) + "P";
+    if (name == "left") return charText(0) + "K";
+    if (name == "right") return charText(0) + "M";
+    if (name == "enter") return charText(13);
+    if (name == "esc") return charText(27);
+    if (token.size() == 1) return token;
+    if (auto byte = hexByte(token)) return charText(*byte);
+    if (name.rfind("ext:", 0) == 0) {
+        if (auto code = hexByte(token.substr(4))) return charText(0) + charText(*code);
+    }
+    return std::nullopt;
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
+                                    std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        bool hasValue = i + 1 < arguments.size();
+        if (argument == "--text") {
+            options.text = true;
+        } else if (argument == "--colors") {
+            options.colors = true;
+        } else if (argument == "--png" || argument == "--clock" || argument == "--keys") {
+            if (!hasValue) {
+                error = "quorbel-replay: " + argument + " needs a value";
+                return std::nullopt;
+            }
+            const std::string& value = arguments[++i];
+            if (argument == "--png") {
+                options.pngPath = value;
+            } else if (argument == "--clock") {
+                options.clockHundredths = parseClock(value);
+                if (!options.clockHundredths) {
+                    error = "quorbel-replay: --clock wants HH:MM:SS.CC, not '" + value + "'";
+                    return std::nullopt;
+                }
+            } else {
+                std::ifstream file(value);
+                if (!file) {
+                    error = "quorbel-replay: cannot read key script '" + value + "'";
+                    return std::nullopt;
+                }
+                std::string token;
+                while (file >> token) {
+                    if (!addToken(options, token, error)) {
+                        return std::nullopt;
+                    }
+                }
+            }
+        } else if (argument.size() > 2 && argument.rfind("--", 0) == 0) {
+            error = "quorbel-replay: unknown option '" + argument + "'";
+            return std::nullopt;
+        } else if (!addToken(options, argument, error)) {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace replay

@@ -1,0 +1,29 @@
+// The command line of quorbel-replay, and the key tokens of its scripts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/text.h"
+
+namespace replay {
+
+struct Options {
+    std::optional<long> clockHundredths;  // --clock HH:MM:SS.CC
+    std::string pngPath;                  // --png FILE
+    bool text = false;                    // --text
+    bool colors = false;                  // --colors
+    std::vector<console::Text> keys;      // KEY... and the tokens of --keys FILE
+};
+
+// Up, Down, Left, Right, Enter, Esc (any case); one character for itself; 0xNN one byte;
+// ext:0xNN byte 0 and then NN. Nullopt for anything else.
+std::optional<console::Text> parseKeyToken(const std::string& token);
+
+// Nullopt and a one-line `error` for a malformed option or token.
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+
+extern const char* const Usage;
+
+}  // namespace replay
