@@ -107,9 +107,10 @@ std::string boardPixelsDiff(const GameRun& run, const std::vector<int>& cells, i
                 expected = cells[static_cast<std::size_t>(y / 10 * 5 + x / 10)] == 1 ? 11 : 0;
             }
             if (run.pixel(x, y) != expected && diff.size() < 400) {
-                diff += "(" + std::to_string(x) + "," + std::to_string(y) + ")=" +
-                        std::to_string(run.pixel(x, y)) + " want " + std::to_string(expected) +
-                        "; ";
+                std::ostringstream note;
+                note << "(" << x << "," << y << ")=" << int{run.pixel(x, y)} << " want "
+                     << expected << "; ";
+                diff += note.str();
             }
         }
     }
@@ -117,14 +118,18 @@ std::string boardPixelsDiff(const GameRun& run, const std::vector<int>& cells, i
     for (int y = 0; y < 64; ++y) {
         for (int x = 51; x < 56; ++x) {
             if (run.pixel(x, y) != 0 && diff.size() < 400) {
-                diff += "outside (" + std::to_string(x) + "," + std::to_string(y) + "); ";
+                std::ostringstream note;
+                note << "outside (" << x << "," << y << "); ";
+                diff += note.str();
             }
         }
     }
     for (int y = 51; y < 64; ++y) {
         for (int x = 0; x < 56; ++x) {
             if (run.pixel(x, y) != 0 && diff.size() < 400) {
-                diff += "outside (" + std::to_string(x) + "," + std::to_string(y) + "); ";
+                std::ostringstream note;
+                note << "outside (" << x << "," << y << "); ";
+                diff += note.str();
             }
         }
     }
