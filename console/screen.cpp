@@ -112,7 +112,8 @@ void putCharacter(std::uint8_t character) {
         int left = (state.column - 1) * CellWidth;
         int top = (state.row - 1) * CellHeight;
         for (int y = 0; y < CellHeight; ++y) {
-            std::uint8_t* line = &state.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left)];
+            std::uint8_t* line =
+                &state.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left)];
             for (int x = 0; x < CellWidth; ++x) {
                 line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x))
                               ? static_cast<std::uint8_t>(state.textColor)
@@ -143,7 +144,8 @@ void printItem(const Text& item, LineEnd end) {
 }
 
 int pixelCoordinate(float value) {
-    if (value >= -1.0e6f && value <= 1.0e6f && value == static_cast<float>(static_cast<int>(value))) {
+    if (value >= -1.0e6f && value <= 1.0e6f &&
+        value == static_cast<float>(static_cast<int>(value))) {
         return static_cast<int>(value);  // whole already, as every coordinate the game passes
     }
     double rounded = std::nearbyint(static_cast<double>(value));  // halves to even
@@ -173,7 +175,9 @@ Corners corners(float x1, float y1, float x2, float y2) {
 
 }  // namespace
 
-ScreenState& screenState() { return state; }
+ScreenState& screenState() {
+    return state;
+}
 
 Frame currentFrame() {
     return Frame{state.pixels, state.cells, state.changed, state.version};
@@ -185,7 +189,9 @@ Frame takeFrame() {
     return frame;
 }
 
-void resetScreen() { state = ScreenState{}; }
+void resetScreen() {
+    state = ScreenState{};
+}
 
 void setScreenMode() {
     clearAll();
@@ -210,11 +216,17 @@ void locate(float row, float column) {
     state.column = c;
 }
 
-void printText(const Text& text, LineEnd end) { printItem(text, end); }
+void printText(const Text& text, LineEnd end) {
+    printItem(text, end);
+}
 
-void printNumber(float value, LineEnd end) { printItem(numberForm(value) + " ", end); }
+void printNumber(float value, LineEnd end) {
+    printItem(numberForm(value) + " ", end);
+}
 
-void clearScreen() { clearAll(); }
+void clearScreen() {
+    clearAll();
+}
 
 void drawBox(float x1, float y1, float x2, float y2, float color) {
     std::uint8_t c = drawingColor(color);

@@ -23,8 +23,12 @@ std::string line(const std::string& lines, int r) {
 }
 }  // namespace
 
-std::string GameRun::textRow(int r) const { return line(text, r); }
-std::string GameRun::colorRow(int r) const { return line(colors, r); }
+std::string GameRun::textRow(int r) const {
+    return line(text, r);
+}
+std::string GameRun::colorRow(int r) const {
+    return line(colors, r);
+}
 
 std::string GameRun::textAt(int r, int c, int length) const {
     std::string row = textRow(r);
@@ -33,9 +37,12 @@ std::string GameRun::textAt(int r, int c, int length) const {
     for (std::size_t i = 0; i < row.size();) {
         std::size_t width = 1;
         unsigned char lead = static_cast<unsigned char>(row[i]);
-        if (lead >= 0xF0) width = 4;
-        else if (lead >= 0xE0) width = 3;
-        else if (lead >= 0xC0) width = 2;
+        if (lead >= 0xF0)
+            width = 4;
+        else if (lead >= 0xE0)
+            width = 3;
+        else if (lead >= 0xC0)
+            width = 2;
         if (column >= c && column < c + length) {
             out += row.substr(i, width);
         }
@@ -94,11 +101,11 @@ std::string boardPixelsDiff(const GameRun& run, const std::vector<int>& cells, i
     for (int y = 0; y <= 50; ++y) {
         for (int x = 0; x <= 50; ++x) {
             int expected;
-            bool onFrame = frameColumn >= 0 &&
-                           ((x >= 10 * frameColumn && x <= 10 * frameColumn + 10 &&
-                             (y == 10 * frameRow || y == 10 * frameRow + 10)) ||
-                            (y >= 10 * frameRow && y <= 10 * frameRow + 10 &&
-                             (x == 10 * frameColumn || x == 10 * frameColumn + 10)));
+            bool onFrame =
+                frameColumn >= 0 && ((x >= 10 * frameColumn && x <= 10 * frameColumn + 10 &&
+                                      (y == 10 * frameRow || y == 10 * frameRow + 10)) ||
+                                     (y >= 10 * frameRow && y <= 10 * frameRow + 10 &&
+                                      (x == 10 * frameColumn || x == 10 * frameColumn + 10)));
             if (onFrame) {
                 expected = 2;
             } else if (x % 10 == 0 || y % 10 == 0) {
@@ -108,8 +115,8 @@ std::string boardPixelsDiff(const GameRun& run, const std::vector<int>& cells, i
             }
             if (run.pixel(x, y) != expected && diff.size() < 400) {
                 std::ostringstream note;
-                note << "(" << x << "," << y << ")=" << int{run.pixel(x, y)} << " want "
-                     << expected << "; ";
+                note << "(" << x << "," << y << ")=" << int{run.pixel(x, y)} << " want " << expected
+                     << "; ";
                 diff += note.str();
             }
         }

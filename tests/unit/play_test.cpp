@@ -15,8 +15,8 @@ const std::vector<int> puzzle3 = {1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 1,
 
 TEST(Play, FirstScreenShowsCountHintBoardAndFrame) {
     GameRun run = runGame({"1", "Enter"});
-    ExpectedScreen want = expectedScreen(
-        {{1, 40, "Moves:  0 ", '2'}, {10, 1, "Press escape to restart", '2'}}, true);
+    ExpectedScreen want =
+        expectedScreen({{1, 40, "Moves:  0 ", '2'}, {10, 1, "Press escape to restart", '2'}}, true);
     EXPECT_EQ(run.text, want.text);
     EXPECT_EQ(run.colors, want.colors);
     EXPECT_EQ(boardPixelsDiff(run, puzzle1, 0, 0), "");
@@ -27,14 +27,12 @@ TEST(Play, ArrowsMoveTheFrameAndStopAtTheBorders) {
         Keys keys;
         int column, row;
     };
-    for (const Case& c : {Case{{"Left", "Up"}, 0, 0},
-                          Case{repeat("Right", 7), 4, 0},
+    for (const Case& c : {Case{{"Left", "Up"}, 0, 0}, Case{repeat("Right", 7), 4, 0},
                           Case{repeat("Down", 9) + repeat("Right", 9), 4, 4},
                           Case{Keys{"Right", "Right", "Down", "Left"}, 1, 1},
                           Case{repeat("Down", 6) + Keys{"Up"}, 0, 3}}) {
         GameRun run = runGame(Keys{"1", "Enter"} + c.keys);
-        EXPECT_EQ(boardPixelsDiff(run, puzzle1, c.column, c.row), "")
-            << c.column << "," << c.row;
+        EXPECT_EQ(boardPixelsDiff(run, puzzle1, c.column, c.row), "") << c.column << "," << c.row;
         EXPECT_EQ(run.textAt(1, 40, 10), "Moves:  0 ");
     }
 }
@@ -48,9 +46,9 @@ TEST(Play, KeysWithoutAnActionOnlyRedraw) {
 }
 
 TEST(Play, QuitsOnQOrQFromAnywhereWithStatusZero) {
-    for (const Keys& keys : {Keys{"1", "Enter", "q"}, Keys{"1", "Enter", "Q"},
-                             Keys{"2", "Down", "Enter", "Q"}, Keys{"3", "Esc", "Enter", "q"},
-                             Keys{"1", "Enter", "Esc", "Esc", "q"}}) {
+    for (const Keys& keys :
+         {Keys{"1", "Enter", "q"}, Keys{"1", "Enter", "Q"}, Keys{"2", "Down", "Enter", "Q"},
+          Keys{"3", "Esc", "Enter", "q"}, Keys{"1", "Enter", "Esc", "Esc", "q"}}) {
         GameRun run = runGame(keys + Keys{"Enter"});  // the Enter after Q is never read
         EXPECT_FALSE(run.outcome.stopped);
         EXPECT_EQ(run.outcome.status, 0);
@@ -83,11 +81,11 @@ TEST(Play, RestartLeavesOldDigitsFromTheThirdOnwards) {
         EXPECT_EQ(run.textAt(1, 40, 12), c.row) << c.presses;
     }
     // The leftover stays until a count at least as long is printed over it.
-    GameRun shorter = runGame(Keys{"1", "Enter"} + repeat("Enter", 123) + Keys{"Esc"} +
-                              repeat("Enter", 9));
+    GameRun shorter =
+        runGame(Keys{"1", "Enter"} + repeat("Enter", 123) + Keys{"Esc"} + repeat("Enter", 9));
     EXPECT_EQ(shorter.textAt(1, 40, 12), "Moves:  9 3 ");
-    GameRun longer = runGame(Keys{"1", "Enter"} + repeat("Enter", 123) + Keys{"Esc"} +
-                             repeat("Enter", 10));
+    GameRun longer =
+        runGame(Keys{"1", "Enter"} + repeat("Enter", 123) + Keys{"Esc"} + repeat("Enter", 10));
     EXPECT_EQ(longer.textAt(1, 40, 12), "Moves:  10  ");
 }
 

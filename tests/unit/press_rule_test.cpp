@@ -33,21 +33,25 @@ TEST_P(PressRuleTest, FlipsTheCellAndItsNeighboursInsideTheGrid) {
     EXPECT_EQ(run.textAt(1, 40, 11), "Moves:  1  ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, PressRuleTest,
-    testing::Values(PressCase{"corner1", 0, 0, {1, 2, 6}}, PressCase{"corner25", 4, 4, {20, 24, 25}},
-                    PressCase{"border3", 2, 0, {2, 3, 4, 8}},
-                    PressCase{"border15", 4, 2, {10, 14, 15, 20}},
-                    PressCase{"inner13", 2, 2, {8, 12, 13, 14, 18}},
-                    // cells 5 and 6 are neighbours in number only
-                    PressCase{"cell5", 4, 0, {4, 5, 10}}, PressCase{"cell6", 0, 1, {1, 6, 7, 11}}),
-    [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cells, PressRuleTest,
+                         testing::Values(PressCase{"corner1", 0, 0, {1, 2, 6}},
+                                         PressCase{"corner25", 4, 4, {20, 24, 25}},
+                                         PressCase{"border3", 2, 0, {2, 3, 4, 8}},
+                                         PressCase{"border15", 4, 2, {10, 14, 15, 20}},
+                                         PressCase{"inner13", 2, 2, {8, 12, 13, 14, 18}},
+                                         // cells 5 and 6 are neighbours in number only
+                                         PressCase{"cell5", 4, 0, {4, 5, 10}},
+                                         PressCase{"cell6", 0, 1, {1, 6, 7, 11}}),
+                         [](const testing::TestParamInfo<PressCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(PressRule, PressingTwiceGivesTheBoardBackAndCountsTwo) {
-    GameRun run = runGame(std::vector<std::string>{"1", "Enter"} + moveTo(1, 2) + std::vector<std::string>{"Enter", "Enter"});
+    GameRun run = runGame(std::vector<std::string>{"1", "Enter"} + moveTo(1, 2) +
+                          std::vector<std::string>{"Enter", "Enter"});
     // puzzle 1 as stored
-    EXPECT_EQ(boardOnScreen(run), (std::vector<int>{1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0,
-                                                    1, 0, 1, 1, 0, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(boardOnScreen(run), (std::vector<int>{1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1,
+                                                    1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 0}));
     EXPECT_EQ(run.textAt(1, 40, 11), "Moves:  2  ");
 }
 

@@ -48,7 +48,8 @@ TEST_P(DataReaderTest, GivesTheValuesOrTheFatalError) {
     if (current->error.empty()) {
         EXPECT_EQ(outcome.error, "");
     } else {
-        EXPECT_EQ(outcome.error.substr(0, current->error.size() + 11), current->error + " in module ");
+        EXPECT_EQ(outcome.error.substr(0, current->error.size() + 11),
+                  current->error + " in module ");
         EXPECT_EQ(outcome.status, 1);
     }
 }
@@ -56,12 +57,14 @@ TEST_P(DataReaderTest, GivesTheValuesOrTheFatalError) {
 INSTANTIATE_TEST_SUITE_P(
     Books, DataReaderTest,
     testing::Values(
-        ReadCase{"quotedAndUnquoted", {" \"A, b \"", " 1,0,1"}, "TNTN", {"A, b ", " 1", "0", " 1"}, ""},
+        ReadCase{
+            "quotedAndUnquoted", {" \"A, b \"", " 1,0,1"}, "TNTN", {"A, b ", " 1", "0", " 1"}, ""},
         ReadCase{"blanksAndTabsBeforeItems", {"  \t 7 ,\t 8"}, "NN", {" 7", " 8"}, ""},
         ReadCase{"trailingSpacesDroppedTabKept", {" ab  ,cd\t ,x"}, "TTT", {"ab", "cd\t", "x"}, ""},
         ReadCase{"quoteRunsToLineEnd", {" \"open text, still"}, "T", {"open text, still"}, ""},
         ReadCase{"emptyItemsAfterCommas", {" 1,,", " 2"}, "NNNN", {" 1", " 0", " 0", " 2"}, ""},
-        ReadCase{"decimalForms", {" -2.5, .25, 1E+3, +4"}, "NNNN", {"-2.5", " .25", " 1000", " 4"}, ""},
+        ReadCase{
+            "decimalForms", {" -2.5, .25, 1E+3, +4"}, "NNNN", {"-2.5", " .25", " 1000", " 4"}, ""},
         ReadCase{"missingComma", {" \"a\" \"b\""}, "T", {}, "Syntax error"},
         ReadCase{"textAfterQuotedItem", {" \"PUZZLE 1\"x", " 1"}, "T", {}, "Syntax error"},
         ReadCase{"wordReadAsNumber", {" 1, x1"}, "NN", {" 1"}, "Syntax error"},
@@ -83,11 +86,11 @@ struct PuzzleRows {
 
 TEST(LoadPuzzle, GivesEachStoredBoardAndTouchesNothingElse) {
     const std::vector<PuzzleRows> puzzles = {
-        {1, {1,0,1,1,1, 1,0,1,0,1, 0,1,1,1,0, 1,0,1,1,0, 1,0,1,0,0}},
-        {2, {0,1,0,0,1, 0,1,1,1,0, 1,0,1,1,0, 0,1,0,1,0, 0,1,0,1,0}},
-        {3, {1,1,1,1,0, 1,1,1,1,0, 0,0,1,1,0, 1,1,1,0,1, 1,1,1,1,1}},
-        {4, {1,1,1,1,0, 1,0,1,0,0, 0,1,0,0,1, 1,0,1,0,1, 1,0,1,0,0}},
-        {5, {0,1,1,1,0, 1,0,0,0,1, 1,0,0,0,1, 1,0,0,0,1, 0,1,1,1,0}},
+        {1, {1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 0}},
+        {2, {0, 1, 0, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0}},
+        {3, {1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1}},
+        {4, {1, 1, 1, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 0, 1, 0, 0}},
+        {5, {0, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0}},
     };
     resetGameState();
     useBuiltInBook();

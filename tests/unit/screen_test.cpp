@@ -12,7 +12,7 @@ using namespace console;
 namespace {
 
 class ScreenTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetScreen();
         setScreenMode();
@@ -132,8 +132,8 @@ TEST_F(ScreenTest, BoxesInEitherCornerOrderAreTheSame) {
 }
 
 TEST_F(ScreenTest, CornersRoundHalvesToEven) {
-    fillBox(0.5f, 0.5f, 2.5f, 2.5f, 1);  // 0 .. 2
-    fillBox(3.5f, 3.5f, 3.5f, 3.5f, 2);  // 4
+    fillBox(0.5f, 0.5f, 2.5f, 2.5f, 1);      // 0 .. 2
+    fillBox(3.5f, 3.5f, 3.5f, 3.5f, 2);      // 4
     fillBox(5.49f, 5.51f, 5.49f, 5.51f, 3);  // x 5, y 6
     EXPECT_EQ(pixel(0, 0), 1);
     EXPECT_EQ(pixel(2, 2), 1);
@@ -189,24 +189,52 @@ TEST_P(IllegalFunctionCallTest, IsAFatalErrorWithANonZeroStatus) {
     RunOutcome outcome = runProgram(GetParam().fault);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_FALSE(outcome.stopped);
-    EXPECT_EQ(outcome.error.rfind("Illegal function call in module SCREEN at address 0001:", 0),
-              0u)
+    EXPECT_EQ(outcome.error.rfind("Illegal function call in module SCREEN at address 0001:", 0), 0u)
         << outcome.error;
     std::string text = screenText(currentFrame());
     EXPECT_NE(text.find("Illegal function call in module SCREEN at address 0001:"),
               std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachRange, IllegalFunctionCallTest,
-    testing::Values(FaultCase{"row0", [] { setScreenMode(); locate(0, 1); }},
-                    FaultCase{"row31", [] { setScreenMode(); locate(31, 1); }},
-                    FaultCase{"column0", [] { setScreenMode(); locate(1, 0); }},
-                    FaultCase{"column81", [] { setScreenMode(); locate(1, 81); }},
-                    FaultCase{"colorMinus1", [] { setScreenMode(); setTextColor(-1); }},
-                    FaultCase{"color16", [] { setScreenMode(); setTextColor(16); }},
-                    FaultCase{"drawColor256", [] { setScreenMode(); fillBox(0, 0, 1, 1, 256); }}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EachRange, IllegalFunctionCallTest,
+                         testing::Values(FaultCase{"row0",
+                                                   [] {
+                                                       setScreenMode();
+                                                       locate(0, 1);
+                                                   }},
+                                         FaultCase{"row31",
+                                                   [] {
+                                                       setScreenMode();
+                                                       locate(31, 1);
+                                                   }},
+                                         FaultCase{"column0",
+                                                   [] {
+                                                       setScreenMode();
+                                                       locate(1, 0);
+                                                   }},
+                                         FaultCase{"column81",
+                                                   [] {
+                                                       setScreenMode();
+                                                       locate(1, 81);
+                                                   }},
+                                         FaultCase{"colorMinus1",
+                                                   [] {
+                                                       setScreenMode();
+                                                       setTextColor(-1);
+                                                   }},
+                                         FaultCase{"color16",
+                                                   [] {
+                                                       setScreenMode();
+                                                       setTextColor(16);
+                                                   }},
+                                         FaultCase{"drawColor256",
+                                                   [] {
+                                                       setScreenMode();
+                                                       fillBox(0, 0, 1, 1, 256);
+                                                   }}),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(FatalErrorReport, StandsOnTheScreenAfterALineEnd) {
     setPresenter(makeScriptPresenter({}));

@@ -38,8 +38,10 @@ TEST(Selection, PagesThroughEachPuzzleExactlyWithoutWrapping) {
     Keys keys = {"1"};
     // Right to 5 and past it, then back to 1 and past it: each screen as its puzzle.
     std::vector<int> shown = {1};
-    for (int i = 0; i < 5; ++i) shown.push_back(std::min(5, 2 + i));
-    for (int i = 0; i < 5; ++i) shown.push_back(std::max(1, 4 - i));
+    for (int i = 0; i < 5; ++i)
+        shown.push_back(std::min(5, 2 + i));
+    for (int i = 0; i < 5; ++i)
+        shown.push_back(std::max(1, 4 - i));
     for (std::size_t step = 0; step < shown.size(); ++step) {
         GameRun run = runGame(keys);
         int n = shown[step];
@@ -79,8 +81,8 @@ TEST(RandomBoard, FirstRandomNumberSetsTheCount) {
         float first;
         int cells;
     };
-    for (Case c : {Case{0.0f, 1}, Case{0.34f, 4}, Case{0.95f, 10}, Case{0.9999999f, 10},
-                   Case{0.5f, 6}}) {
+    for (Case c :
+         {Case{0.0f, 1}, Case{0.34f, 4}, Case{0.95f, 10}, Case{0.9999999f, 10}, Case{0.5f, 6}}) {
         // Later draws hit the same cell again and again before moving on: repeats cost draws,
         // not passes.
         std::vector<float> draws = {c.first};
@@ -129,10 +131,12 @@ TEST(Editor, AnyKeyDrawsTheFrameAndEnterFlipsOneCell) {
     std::vector<int> one = dark;
     one[7] = 1;  // cell 8: column 2, row 1
     EXPECT_EQ(boardPixelsDiff(runGame({"3", "Right", "Right", "Down", "Enter"}), one, 2, 1), "");
-    EXPECT_EQ(boardPixelsDiff(runGame({"3", "Right", "Right", "Down", "Enter", "Enter"}), dark, 2, 1),
-              "");
-    EXPECT_EQ(boardPixelsDiff(runGame(Keys{"3"} + repeat("Down", 8) + repeat("Right", 8)), dark, 4, 4),
-              "");
+    EXPECT_EQ(
+        boardPixelsDiff(runGame({"3", "Right", "Right", "Down", "Enter", "Enter"}), dark, 2, 1),
+        "");
+    EXPECT_EQ(
+        boardPixelsDiff(runGame(Keys{"3"} + repeat("Down", 8) + repeat("Right", 8)), dark, 4, 4),
+        "");
 }
 
 TEST(Editor, EscapePlaysTheDrawnBoardFromTheTopLeftWithNoMoves) {
