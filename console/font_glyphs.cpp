@@ -2,6 +2,8 @@
 // The glyphs are under the SIL Open Font License 1.1, see console/FONT-LICENSE.txt.
 #include "console/font.h"
 
+// One glyph or eight code points a line reads best as the table it is.
+// clang-format off
 namespace console {
 
 const std::array<Glyph, 256> Font8x16 = {{
@@ -299,3 +301,4 @@ const std::array<char32_t, 256> Cp437ToUnicode = {
 };
 
 }  // namespace console
+// clang-format on

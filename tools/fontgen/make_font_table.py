@@ -186,6 +186,8 @@ def main():
         "// The glyphs are under the SIL Open Font License 1.1, see console/FONT-LICENSE.txt.",
         '#include "console/font.h"',
         "",
+        "// One glyph or eight code points a line reads best as the table it is.",
+        "// clang-format off",
         "namespace console {",
         "",
         "const std::array<Glyph, 256> Font8x16 = {{",
@@ -198,7 +200,7 @@ def main():
         points = [max(p, 0x20) if c in (0, 0x20) else p
                   for c, p in enumerate(CP437[start:start + 8], start)]
         out.append("    " + " ".join(f"0x{p:04X}," for p in points) + f"  // 0x{start:02X}")
-    out += ["};", "", "}  // namespace console", ""]
+    out += ["};", "", "}  // namespace console", "// clang-format on", ""]
     with open(args.output, "w", encoding="utf-8") as f:
         f.write("\n".join(out))
 
