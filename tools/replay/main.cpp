@@ -1,4 +1,5 @@
 // quorbel-replay: runs the game headless from a key script and reports the screen.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,6 +32,13 @@ int main(int argc, char** argv) {
     }
     if (options->colors) {
         std::fputs(console::screenColors(frame).c_str(), stdout);
+    }
+    // A report that cannot be written (standard output closed, disk full) must not pass for
+    // an empty one. A reader that went away ends this process by SIGPIPE, as for any filter.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "quorbel-replay: cannot write standard output: %s\n",
+                     std::strerror(errno));
+        return 2;
     }
     if (!options->pngPath.empty() && !console::writePng(frame, options->pngPath)) {
         std::fprintf(stderr, "quorbel-replay: cannot write '%s': %s\n", options->pngPath.c_str(),
