@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +44,15 @@ void PrintTo(const BookCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// MESSAGE in module BOOK at address 0001:XXXX, four upper-case hexadecimal digits.
+bool hasReportForm(const std::string& line, const std::string& message) {
+    std::string head = message + " in module BOOK at address 0001:";
+    if (line.size() != head.size() + 4 || line.compare(0, head.size(), head) != 0) {
+        return false;
+    }
+    return line.find_first_not_of("0123456789ABCDEF", head.size()) == std::string::npos;
+}
+
 class MalformedBookTest : public testing::TestWithParam<BookCase> {};
 
 // Runs the game on the book and ends the process as the program's main() does.
@@ -61,8 +69,7 @@ class MalformedBookTest : public testing::TestWithParam<BookCase> {};
     run.text = console::screenText(console::currentFrame());
     std::string row = run.textRow(c.reportRow);
     std::string expected = outcome.error + std::string(80 - outcome.error.size(), ' ');
-    std::regex form(std::string(c.message) + " in module BOOK at address 0001:[0-9A-F]{4}");
-    if (row != expected || !std::regex_match(outcome.error, form)) {
+    if (row != expected || !hasReportForm(outcome.error, c.message)) {
         std::_Exit(ReportNotOnScreen);
     }
     std::exit(outcome.status);
