@@ -78,8 +78,9 @@ class MalformedBookTest : public testing::TestWithParam<BookCase> {};
 TEST_P(MalformedBookTest, ReportsOnTheScreenAndEndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const BookCase& c = GetParam();
-    std::string stderrLine =
-        "^" + std::string(c.message) + " in module BOOK at address 0001:[0-9A-F]{4}\n$";
+    // Built by appending: g++ 12 warns falsely on "^" + std::string(...) at -O2.
+    std::string stderrLine = "^";
+    stderrLine.append(c.message).append(" in module BOOK at address 0001:[0-9A-F]{4}\n$");
     EXPECT_EXIT(runGameInChild(c), testing::ExitedWithCode(1), stderrLine);
 }
 
