@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s\n", error.c_str(), replay::Usage);
         return 2;
     }
+    if (options->decodeOnly) {
+        // The benchmark's reference: the cost of reading and decoding the script alone.
+        std::printf("%zu keys\n", options->keys.size());
+        return 0;
+    }
     console::fixTimeOfDay(options->clockHundredths);
     console::setPresenter(console::makeScriptPresenter(std::move(options->keys)));
     console::RunOutcome outcome = console::runProgram(quorbelMain);

@@ -93,6 +93,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             options.text = true;
         } else if (argument == "--colors") {
             options.colors = true;
+        } else if (argument == "--decode-only") {
+            options.decodeOnly = true;
         } else if (argument == "--png" || argument == "--clock" || argument == "--keys") {
             if (!hasValue) {
                 error = "quorbel-replay: " + argument + " needs a value";

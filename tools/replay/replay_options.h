@@ -15,6 +15,7 @@ struct Options {
     bool text = false;                    // --text
     bool colors = false;                  // --colors
     std::vector<console::Text> keys;      // KEY... and the tokens of --keys FILE
+    bool decodeOnly = false;  // --decode-only (not in the usage): read the keys, run nothing
 };
 
 // Up, Down, Left, Right, Enter, Esc (any case); one character for itself; 0xNN one byte;
