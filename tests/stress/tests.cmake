@@ -6,3 +6,17 @@ foreach(fault lone_zero_last long_pipe closed_output signals)
                    $<TARGET_FILE:quorbel-replay>)
   set_tests_properties(stress.${fault} PROPERTIES TIMEOUT 600)
 endforeach()
+
+# A flood of 10 000 keys into each interactive presenter, with that presenter's own test
+# helpers; each joins once its presenter and its end-to-end tests are there.
+if(EXISTS ${PROJECT_SOURCE_DIR}/console/window.cmake AND
+   EXISTS ${CMAKE_CURRENT_LIST_DIR}/../window/window_e2e.py)
+  add_test(NAME stress.flood_window
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/flood_window.py
+                   $<TARGET_FILE:quorbel> $<TARGET_FILE:quorbel-replay> $<TARGET_FILE:window_probe>)
+  set_tests_properties(stress.flood_window PROPERTIES TIMEOUT 600)
+  if(QUORBEL_SANITIZE)
+    set_tests_properties(stress.flood_window PROPERTIES ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../window/lsan.supp:print_suppressions=0")
+  endif()
+endif()
