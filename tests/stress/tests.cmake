@@ -20,3 +20,10 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/console/window.cmake AND
       "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../window/lsan.supp:print_suppressions=0")
   endif()
 endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/console/terminal.cmake AND
+   EXISTS ${CMAKE_CURRENT_LIST_DIR}/../terminal/tmux_terminal.py)
+  add_test(NAME stress.flood_terminal
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/flood_terminal.py
+                   $<TARGET_FILE:quorbel> $<TARGET_FILE:quorbel-replay>)
+  set_tests_properties(stress.flood_terminal PROPERTIES TIMEOUT 600)
+endif()
