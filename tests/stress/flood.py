@@ -18,3 +18,7 @@ def flood_tokens(seed=10_000):
         choices = OTHER_KEYS if tokens[-1] == "Esc" else OTHER_KEYS + CHARACTER_KEYS
         tokens.append(generator.choice(choices))
     return tokens
+
+
+if __name__ == "__main__":
+    print("\n".join(flood_tokens()))
