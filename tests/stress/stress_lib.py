@@ -38,16 +38,22 @@ def pipe_bytes_left(fd):
     return left[0]
 
 
-def waiting_for_input(pid):
-    """The process sleeps in poll() after reading all it was given."""
+def read_proc(pid, name):
     try:
-        with open(f"/proc/{pid}/stat") as stat:
-            state = stat.read().rsplit(")", 1)[1].split()[0]
-        with open(f"/proc/{pid}/wchan") as wchan:
-            channel = wchan.read()
-    except FileNotFoundError:
+        with open(f"/proc/{pid}/{name}") as file:
+            return file.read()
+    except OSError:
+        return ""
+
+
+def waiting_for_input(pid):
+    """The process sleeps in poll() after reading all it was given: its wait channel says so,
+    or (where that is hidden) its current system call is poll or ppoll (x86-64 numbers)."""
+    stat = read_proc(pid, "stat")
+    if not stat or stat.rsplit(")", 1)[1].split()[0] != "S":
         return False
-    return state == "S" and "poll" in channel
+    syscall = read_proc(pid, "syscall").split()
+    return "poll" in read_proc(pid, "wchan") or (syscall[:1] in (["7"], ["271"]))
 
 
 def wait_until(condition, deadline_seconds, what):
