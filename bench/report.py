@@ -11,9 +11,13 @@ import tempfile
 import time
 
 root, build = sys.argv[1], sys.argv[2]
+busy_shim = os.path.join(build, "bench", "busy_poll.so")  # made by bench/run
+sys.path.insert(0, os.path.join(root, "bench"))
+import pty_timing  # noqa: E402
 replay = os.path.join(build, "quorbel-replay")
 quorbel = os.path.join(build, "quorbel")
 rows = []  # (figure, measured, reference)
+headless_rss_kib = 0  # peak RSS of a short headless run, the reference for the presenters
 started = time.monotonic()
 
 
@@ -96,9 +100,101 @@ def headless_pipe():
         feed.write(b"1\r\x1b")
         feed.seek(0)
         short_rss = peak_rss_kib([quorbel], stdin=feed)
+    global headless_rss_kib
+    headless_rss_kib = short_rss
     rows.append(("Headless program, 100 000 keys through a pipe",
                  f"{seconds:.2f} s, peak RSS {rss / 1024:.1f} MiB",
                  f"three keys: peak RSS {short_rss / 1024:.1f} MiB"))
+
+
+def cpu_seconds(pid):
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def headless_idle(seconds=3.0):
+    """The headless program waiting in play for its next piped key, against the same program
+    with every wait turned into an immediate check (the busy-polling reference)."""
+    def idle(extra):
+        env = dict(headless_env(), **extra)
+        game = subprocess.Popen([quorbel], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                env=env)
+        game.stdin.write(b"1\r")
+        game.stdin.flush()
+        time.sleep(0.3)
+        before, started = cpu_seconds(game.pid), time.monotonic()
+        time.sleep(seconds)
+        percent = 100 * (cpu_seconds(game.pid) - before) / (time.monotonic() - started)
+        game.kill()
+        game.wait()
+        return percent
+    rows.append(("Headless program, idle CPU in play", f"{idle({}):.1f} % of a core",
+                 f"busy-polling: {idle({'LD_PRELOAD': busy_shim}):.1f} %"))
+
+
+def start_to_exit_ms():
+    """The bare cost of starting the program: headless with no input, it ends at once."""
+    times = []
+    for _ in range(5):
+        begin = time.perf_counter()
+        subprocess.run([quorbel], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       env=headless_env(), check=True)
+        times.append(time.perf_counter() - begin)
+    return 1000 * statistics.median(times)
+
+
+def terminal():
+    """The terminal presenter on a pseudo-terminal: timing and idle CPU measured here, bytes
+    per key and peak RSS by the terminal's own bench/terminal/terminal_bench.py."""
+    truecolor = {"COLORTERM": "truecolor"}
+    timing = pty_timing.first_frame_and_latency(quorbel, truecolor)
+    if timing is None:
+        rows.append(("Terminal presenter", "skipped: this build draws nothing on a terminal", ""))
+        return
+    first, first_bytes, median, largest = timing
+    rows.append(("Terminal, start to first frame (median of 3)", f"{first * 1000:.1f} ms",
+                 f"start and end headless: {start_to_exit_ms():.1f} ms"))
+    rows.append(("Terminal, key to present in play (median / max of 50)",
+                 f"{median * 1000:.2f} / {largest * 1000:.2f} ms",
+                 f"a byte echoed through the pty: {pty_timing.echo_latency() * 1000:.2f} ms"))
+    idle = pty_timing.idle_cpu_percent(quorbel, truecolor)
+    busy = pty_timing.idle_cpu_percent(quorbel, dict(truecolor, LD_PRELOAD=busy_shim))
+    rows.append(("Terminal, idle CPU in play", f"{idle:.1f} % of a core",
+                 f"busy-polling: {busy:.1f} %"))
+    script = os.path.join(root, "bench", "terminal", "terminal_bench.py")
+    if not os.path.exists(script):
+        rows.append(("Terminal, bytes per key and peak RSS",
+                     "skipped: no bench/terminal/terminal_bench.py", ""))
+        return
+    log("Running bench/terminal/terminal_bench.py...")
+    result = subprocess.run([sys.executable, script, quorbel], capture_output=True, text=True,
+                            timeout=150)
+    sys.stderr.write(result.stdout + result.stderr)
+    figures = {}
+    for line in result.stdout.splitlines():  # "24-bit  bytes/key 163.93  max bytes/key 299.00"
+        name, _, rest = line.partition(" ")
+        parts = [p for p in rest.strip().split("  ") if p]
+        values = {}
+        for part in parts:
+            key, _, value = part.rpartition(" ")
+            try:
+                values[key.strip()] = float(value)
+            except ValueError:
+                pass
+        if values:
+            figures[name] = values
+    try:
+        full, ansi = figures["24-bit"], figures["16-colour"]
+        rows.append(("Terminal, bytes per key in play (24-bit / 16 colours)",
+                     f"{full['bytes/key']:.0f} / {ansi['bytes/key']:.0f} "
+                     f"(max {full['max bytes/key']:.0f} / {ansi['max bytes/key']:.0f})",
+                     f"the first, whole frame: {first_bytes} bytes"))
+        rows.append(("Terminal, peak RSS",
+                     f"{max(full['peak RSS MB'], ansi['peak RSS MB']):.1f} MiB",
+                     f"headless: {headless_rss_kib / 1024:.1f} MiB"))
+    except KeyError:
+        rows.append(("Terminal, bytes per key and peak RSS",
+                     "skipped: terminal_bench.py gave no figures (see the log)", ""))
 
 
 def presenter(area):
@@ -144,8 +240,13 @@ def machine():
 log("Measuring headless replay...")
 headless_replay()
 headless_pipe()
+headless_idle()
 for area in ("window", "terminal", "web"):
-    presenter(area)
+    if area == "terminal" and not os.access(os.path.join(root, "bench", area, "run"), os.X_OK):
+        log("Measuring the terminal...")
+        terminal()
+    else:
+        presenter(area)
 
 widths = [max(len(row[i]) for row in rows + [("Figure", "Measured", "Reference")])
           for i in range(3)]
