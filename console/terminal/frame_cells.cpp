@@ -140,24 +140,24 @@ void place(const Picture& picture, const Region& region, std::array<int, CellCou
     }
 }
 
-// The colour most of an 8×8 half cell shows.
-std::uint8_t commonColor(const Frame& frame, int x0, int y0) {
-    std::array<int, 16> counts{};
-    for (int y = y0; y < y0 + CellHeight / 2; ++y) {
-        for (int x = x0; x < x0 + CellWidth; ++x) {
-            ++counts[pixelAt(frame, x, y) & 15];
+// The picture sampled down to the region's own cells (nearest pixel), drawn only on them.
+void placeShrunk(const Picture& picture, const Region& region,
+                 const std::array<int, CellCount>& owner, CellGrid& grid) {
+    int width = std::min(picture.width, region.right - region.left);
+    int height = std::min(picture.height, 2 * (region.bottom - region.top));
+    auto sample = [&](int x, int y) {
+        if (y >= height) {
+            return std::uint8_t{0};
         }
-    }
-    return static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) -
-                                     counts.begin());
-}
-
-void placeDownScaled(const Frame& frame, const Region& region, CellGrid& grid) {
-    for (int cell : region.cells) {
-        int row = cell / TextColumns, column = cell % TextColumns;
-        int x = column * CellWidth, y = row * CellHeight;
-        grid[static_cast<std::size_t>(cell)] =
-            halfBlock(commonColor(frame, x, y), commonColor(frame, x, y + CellHeight / 2));
+        return picture.at(x * picture.width / width, y * picture.height / height);
+    };
+    for (int y = 0; y < height; y += 2) {
+        for (int x = 0; x < width; ++x) {
+            int r = region.top + y / 2, c = region.left + x;
+            if (owner[static_cast<std::size_t>(r * TextColumns + c)] == region.index) {
+                cellAt(grid, r, c) = halfBlock(sample(x, y), sample(x, y + 1));
+            }
+        }
     }
 }
 
@@ -196,7 +196,7 @@ CellGrid frameToCells(const Frame& frame) {
             place(smaller, region, owner, grid);
             continue;
         }
-        placeDownScaled(frame, region, grid);
+        placeShrunk(smaller, region, owner, grid);
     }
     return grid;
 }
