@@ -125,7 +125,7 @@ std::size_t KeyDecoder::decodeOne(std::vector<InputEvent>& out) {
             return 0;
         }
         char second = in[1];
-        if (second == Esc) {  // Escape, then whatever the second one starts
+        if (static_cast<unsigned char>(second) < 0x20) {  // Escape, then a control key
             addKey(out, "\x1b");
             return 1;
         }
@@ -184,7 +184,7 @@ std::size_t KeyDecoder::decodeOne(std::vector<InputEvent>& out) {
             }
             return 0;
         }
-        // Alt with a key: a PC gives no character for it, so it is dropped.
+        // Alt with a character key: a PC gives no character for it, so it is dropped.
         return 2;
     }
     if (lead < 0x80) {

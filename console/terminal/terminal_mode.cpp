@@ -41,12 +41,10 @@ void onEndSignal(int signal) {
 
 void onCrash(int signal) {
     restoreTerminal();
-    // The previous handler (the default, or a sanitizer's report) takes over: at once for a
-    // raised signal, or when the faulting instruction runs again.
+    // The previous handler (the default, or a sanitizer's report) takes over when this one
+    // returns: the raised signal waits until then, and a fault would come again anyway.
     sigaction(signal, &state.previous[signal], nullptr);
-    if (signal == SIGABRT) {
-        raise(signal);
-    }
+    raise(signal);
 }
 
 void onResize(int) {

@@ -77,6 +77,7 @@ TEST(TerminalKeyDecoder, DecodesKeysToPcKeyTexts) {
         {"application keypad", "\x1bOp\x1bOy\x1bOM\x1bOk", {"0", "9", "\r", "+"}},
         {"lone Escape at the end", "\x1b", {"\x1b"}},
         {"Escape then a sequence", "\x1b\x1b[B", {"\x1b", ext(0x50)}},
+        {"Escape then Enter", "\x1b\r", {"\x1b", "\r"}},
         {"unknown CSI dropped whole", "a\x1b[?1;2;3zb\x1b[99~c", {"a", "b", "c"}},
         {"Alt+key dropped", "\x1bxq", {"q"}},
         {"UTF-8 to code page 437", "\xc3\xa9\xc3\x84", {"\x82", "\x8e"}},
