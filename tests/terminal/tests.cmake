@@ -17,3 +17,16 @@ foreach(case ${QUORBEL_TERMINAL_CASES})
                    $<TARGET_FILE:quorbel> $<TARGET_FILE:quorbel-replay>)
   set_tests_properties(terminal.${case} PROPERTIES TIMEOUT 180)
 endforeach()
+
+# Image mode on a pseudo-terminal that answers like a sixel or kitty terminal (or not at all).
+execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/fake_terminal.py --list
+                OUTPUT_VARIABLE QUORBEL_IMAGE_CASES OUTPUT_STRIP_TRAILING_WHITESPACE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/fake_terminal.py)
+string(REPLACE "\n" ";" QUORBEL_IMAGE_CASES "${QUORBEL_IMAGE_CASES}")
+foreach(case ${QUORBEL_IMAGE_CASES})
+  add_test(NAME terminal.${case}
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/fake_terminal.py ${case}
+                   $<TARGET_FILE:quorbel> $<TARGET_FILE:quorbel-replay>)
+  set_tests_properties(terminal.${case} PROPERTIES TIMEOUT 300)
+endforeach()

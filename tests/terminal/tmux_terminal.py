@@ -253,7 +253,7 @@ class Terminal:
         script = (f"stty -a > {d}/stty-before; echo BEFORE-QUORBEL; "
                   f"while [ ! -e {d}/go ]; do sleep 0.01; done; "
                   f"env -u DISPLAY -u WAYLAND_DISPLAY -u TMUX -u COLORTERM {env_args} {program}"
-                  f"{' < ' + stdin if stdin else ''}; "
+                  f"{' < ' + stdin if stdin else ''} 2> {d}/stderr; "
                   f"echo $? > {d}/status.tmp; mv {d}/status.tmp {d}/status; "
                   f"stty -a > {d}/stty-after; exec sleep 600")
         self.tmux("new-session", "-d", "-x", str(self.columns), "-y", str(self.rows),
@@ -295,7 +295,8 @@ class Terminal:
 
     def check_restored(self):
         """The terminal as it was before: settings, alternate screen, cursor, autowrap, and
-        the shell's own text back on the screen."""
+        the shell's own text back on the screen. (The program's standard error goes to a file,
+        so a sanitizer's crash report does not scroll that text away.)"""
         stty_after = os.path.join(self.workdir, "stty-after")
         wait_for("stty after the end", lambda: os.path.exists(stty_after) and
                  os.path.getsize(stty_after) > 0)
