@@ -224,19 +224,10 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
 }
 
 void KeyDecoder::expire(std::vector<InputEvent>& out) {
-    if (held_.empty()) {
-        return;
-    }
-    std::string rest = std::move(held_);
-    held_.clear();
-    if (rest[0] != Esc) {
-        return;  // a UTF-8 character broken off
-    }
-    if (rest.size() == 1) {
+    if (held_.size() == 1 && held_[0] == Esc) {
         addKey(out, "\x1b");
-        return;
     }
-    // An unfinished sequence is dropped whole.
+    held_.clear();  // an unfinished sequence or character is dropped whole
 }
 
 }  // namespace console::terminal

@@ -137,7 +137,7 @@ def paint_kitty(stream, canvas):
         keys, payload = {}, b""
 
 
-def image_case(answers, paint, restore_marks):
+def image_case(answers, paint, restore_marks, setup_marks=()):
     def run(quorbel, replay_tool):
         term = FakeTerminal(quorbel, answers)
         workdir = tempfile.mkdtemp(prefix="quorbel-image-")
@@ -161,6 +161,8 @@ def image_case(answers, paint, restore_marks):
             wait_for(f"the image after {typed}", lambda: paint_new() or canvas == want)
             if typed:  # a key redraws a rectangle, not the whole screen
                 assert len(term.pump()) - before < 20000, len(term.pump()) - before
+        for mark in setup_marks:
+            assert mark in term.pump(), mark
         assert term.finish() == 0
         tail = term.pump()[-300:]
         for mark in restore_marks + [b"\x1b[?1049l", b"\x1b[?25h", b"\x1b[?7h"]:
@@ -181,8 +183,11 @@ def silent(quorbel, replay_tool):
 
 DA1_SIXEL = b"\x1b[?62;4;22c"
 CASES = {
-    "image_sixel": image_case({b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": DA1_SIXEL},
-                              Sixel().paint, []),
+    # 16 colours and a palette that can be set: the VGA colours go into the ANSI slots
+    # (brown, VGA 6, is ANSI 3) and are reset at the end.
+    "image_sixel": image_case({b"\x1b]4;1;?\x1b\\": b"\x1b]4;1;rgb:cdcd/0000/0000\x1b\\",
+                               b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": DA1_SIXEL},
+                              Sixel().paint, [b"\x1b]104\x1b\\"], [b"\x1b]4;3;rgb:aa/55/00\x1b\\"]),
     "image_kitty": image_case({b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
                                b"\x1b[?2026$p": b"\x1b[?2026;2$y", b"\x1b[c": b"\x1b[?62;22c"},
                               paint_kitty, [b"\x1b_Ga=d", b"\x1b[?2026l"]),
