@@ -92,6 +92,9 @@ class TerminalPresenter final : public Presenter {
     ~TerminalPresenter() override { restore(); }
 
     void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
+        if (!s_.earlyKeys.empty()) {
+            mayWait = false;  // there are keys for the game already
+        }
         while (!s_.earlyKeys.empty()) {
             keys.key(s_.earlyKeys.front());
             s_.earlyKeys.pop_front();

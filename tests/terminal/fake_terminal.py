@@ -181,6 +181,17 @@ def silent(quorbel, replay_tool):
     assert term.finish() == 0
 
 
+def keys_during_probe(quorbel, replay_tool):
+    """A key typed while the program waits for the terminal's answers is kept for the game."""
+    term = FakeTerminal(quorbel, {})
+    wait_for("the queries", lambda: b"\x1b[c" in term.pump())
+    term.type(b"1")
+    term.type(b"\x1b[?62;22c")
+    wait_for("the selection screen", lambda: b"Puzzle" in term.pump())
+    term.type(b"\r")
+    assert term.finish() == 0
+
+
 DA1_SIXEL = b"\x1b[?62;4;22c"
 CASES = {
     # 16 colours and a palette that can be set: the VGA colours go into the ANSI slots
@@ -192,6 +203,7 @@ CASES = {
                                b"\x1b[?2026$p": b"\x1b[?2026;2$y", b"\x1b[c": b"\x1b[?62;22c"},
                               paint_kitty, [b"\x1b_Ga=d", b"\x1b[?2026l"]),
     "image_none_when_silent": silent,
+    "keys_during_probe": keys_during_probe,
 }
 
 
