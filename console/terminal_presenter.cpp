@@ -127,7 +127,7 @@ class TerminalPresenter final : public Presenter {
     void show(const Frame& frame);
     void readInput(KeySink& keys, bool mayWait);
     void handleEvents(const std::vector<InputEvent>& events, KeySink* keys);
-    bool bigEnough() const;
+    bool fits(Requirement need) const;
 
     TerminalState s_;
 };
@@ -216,20 +216,16 @@ void TerminalPresenter::handleEvents(const std::vector<InputEvent>& events, KeyS
     }
 }
 
-bool TerminalPresenter::bigEnough() const {
-    Requirement need = s_.imageMode ? s_.image.sizeNeeded() : Requirement{};
+bool TerminalPresenter::fits(Requirement need) const {
     return s_.size.columns >= need.columns && s_.size.rows >= need.rows;
 }
 
 void TerminalPresenter::show(const Frame& frame) {
-    s_.imageMode = s_.image.active();
-    if (!bigEnough() && s_.imageMode) {
-        s_.imageMode = false;  // too small for the image: cells, if they fit
-    }
-    if (!bigEnough()) {
+    // The image where the terminal shows images and it fits, else cells, else the message.
+    s_.imageMode = s_.image.active() && fits(s_.image.sizeNeeded());
+    if (!fits(Requirement{})) {
         if (s_.redrawAll || !s_.showingSizeMessage) {
-            Requirement need = s_.image.active() ? s_.image.sizeNeeded() : Requirement{};
-            writeAll(s_.outputFd, sizeMessage(need, s_.size.columns, s_.size.rows));
+            writeAll(s_.outputFd, sizeMessage(Requirement{}, s_.size.columns, s_.size.rows));
             s_.showingSizeMessage = true;
             s_.redrawAll = false;
         }
@@ -244,7 +240,7 @@ void TerminalPresenter::show(const Frame& frame) {
     }
     std::string out;
     if (s_.redrawAll) {
-        out += "\x1b[0m\x1b[2J";
+        out += s_.image.undoSequence() + "\x1b[0m\x1b[2J";
         s_.encoder.forget();
         s_.image.forget();
     }
