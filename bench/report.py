@@ -4,6 +4,7 @@ and prints one table. A presenter's script prints rows as tab-separated lines
 import os
 import platform
 import random
+import shutil
 import statistics
 import subprocess
 import sys
@@ -197,6 +198,119 @@ def terminal():
                      "skipped: terminal_bench.py gave no figures (see the log)", ""))
 
 
+def run_bench(command, what, timeout=200, cwd=None):
+    """Runs a presenter's own bench; its whole output goes to the log. None on failure."""
+    log(f"Running {what}...")
+    try:
+        result = subprocess.run(command, capture_output=True, text=True, timeout=timeout,
+                                cwd=cwd)
+    except subprocess.TimeoutExpired:
+        return None, f"{what} timed out after {timeout} s"
+    sys.stderr.write(result.stdout + result.stderr)
+    if result.returncode != 0:
+        last = (result.stderr.strip() or result.stdout.strip() or "no output").splitlines()[-1]
+        return None, f"{what} failed: {last}"
+    return result.stdout, None
+
+
+def window():
+    """bench/window/window_bench.py: the window under Xvfb beside its busy-polling build
+    (QUORBEL_BUSY_POLL=ON), and a bare SDL2 window's first frame."""
+    script = os.path.join(root, "bench", "window", "window_bench.py")
+    if not os.path.exists(script):
+        rows.append(("Window presenter", "skipped: no bench/window/window_bench.py", ""))
+        return
+    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
+    if missing:
+        rows.append(("Window presenter", f"skipped: {', '.join(missing)} not installed", ""))
+        return
+    out, problem = run_bench([sys.executable, script, "--runs", "5"],
+                             "bench/window/window_bench.py")
+    if out is None:
+        rows.append(("Window presenter", f"skipped: {problem}", ""))
+        return
+    # Rows of fixed columns: name (24), sleeping build (12), busy-polling build (14), ...
+    figures, bare = {}, None
+    for line in out.splitlines():
+        try:
+            if line.startswith("bare SDL2 window"):
+                bare = float(line[24:36])
+            elif len(line) >= 50:
+                figures[line[:24].strip()] = (float(line[24:36]), float(line[36:50]))
+        except ValueError:
+            pass
+    try:
+        idle, latency_median = figures["idle CPU %"], figures["latency median ms"]
+        latency_p99, first = figures["latency p99 ms"], figures["first frame ms"]
+        rss = figures["peak RSS MB"]
+    except KeyError:
+        rows.append(("Window presenter", "skipped: window_bench.py gave no figures (see log)",
+                     ""))
+        return
+    rows.append(("Window, idle CPU in play", f"{idle[0]:.1f} % of a core",
+                 f"busy-polling build: {idle[1]:.1f} %"))
+    rows.append(("Window, key to present (median / p99 of 200)",
+                 f"{latency_median[0]:.2f} / {latency_p99[0]:.2f} ms",
+                 f"busy-polling build: {latency_median[1]:.2f} / {latency_p99[1]:.2f} ms"))
+    rows.append(("Window, start to first frame (median of 5)", f"{first[0]:.1f} ms",
+                 f"a bare SDL2 window: {bare:.1f} ms" if bare else ""))
+    rows.append(("Window, peak RSS", f"{rss[0]:.1f} MiB",
+                 f"busy-polling build: {rss[1]:.1f} MiB"))
+
+
+def console_tables(text):
+    """node's console.table output -> {title: [row dicts]}, a title being the line before."""
+    tables, title, header = {}, "", None
+    for line in text.splitlines():
+        if "│" not in line:
+            if not line.startswith(("┌", "├", "└")):
+                title, header = line.strip(), None
+            continue
+        cells = [cell.strip().strip("'") for cell in line.strip().strip("│").split("│")]
+        if header is None:
+            header = cells
+            tables[title] = []
+        else:
+            tables[title].append(dict(zip(header, cells)))
+    return tables
+
+
+def web():
+    """bench/web/run.sh: the page built as shipped, measured in Debian's Chromium."""
+    script = os.path.join(root, "bench", "web", "run.sh")
+    if not os.path.exists(script):
+        rows.append(("Web presenter", "skipped: no bench/web/run.sh", ""))
+        return
+    missing = [tool for tool in ("emcmake", "node", "chromium") if not shutil.which(tool)]
+    if missing:
+        rows.append(("Web presenter", f"skipped: {', '.join(missing)} not installed", ""))
+        return
+    out, problem = run_bench(["bash", script], "bench/web/run.sh", timeout=240)
+    if out is None:
+        rows.append(("Web presenter", f"skipped: {problem}", ""))
+        return
+    tables = console_tables(out)
+    try:
+        sizes = {row["name"]: row for row in next(t for k, t in tables.items()
+                                                  if k.startswith("Sizes"))}
+        idle = next(t for k, t in tables.items() if k.startswith("Idle CPU"))[0]
+        latency = next(t for k, t in tables.items() if k.startswith("Key to present"))[0]
+        together = sizes["together"]
+        rows.append(("Web, download size (wasm + js, gzip -9)",
+                     f"{int(together['gzip']) / 1024:.1f} KiB",
+                     f"uncompressed: {int(together['raw']) / 1024:.1f} KiB "
+                     f"(wasm {int(sizes['quorbel.wasm']['raw']) / 1024:.1f}, "
+                     f"js {int(sizes['quorbel.js']['raw']) / 1024:.1f})"))
+        rows.append(("Web, idle CPU in play (page main thread)",
+                     f"{float(idle['mainThreadPercent']):.1f} % of a core",
+                     f"whole renderer process: {float(idle['rendererProcessPercent']):.1f} %"))
+        rows.append((f"Web, key to present (median / p90 of {latency['keys']})",
+                     f"{float(latency['medianMs']):.2f} / {float(latency['p90Ms']):.2f} ms",
+                     f"largest: {float(latency['maxMs']):.2f} ms"))
+    except (StopIteration, KeyError, ValueError):
+        rows.append(("Web presenter", "skipped: bench/web gave no figures (see log)", ""))
+
+
 def presenter(area):
     script = os.path.join(root, "bench", area, "run")
     if not os.access(script, os.X_OK):
@@ -241,12 +355,13 @@ log("Measuring headless replay...")
 headless_replay()
 headless_pipe()
 headless_idle()
-for area in ("window", "terminal", "web"):
-    if area == "terminal" and not os.access(os.path.join(root, "bench", area, "run"), os.X_OK):
-        log("Measuring the terminal...")
-        terminal()
-    else:
+# A presenter's bench/<area>/run in the ROW format comes first; else its own script as it is.
+for area, own in (("window", window), ("terminal", terminal), ("web", web)):
+    if os.access(os.path.join(root, "bench", area, "run"), os.X_OK):
         presenter(area)
+    else:
+        log(f"Measuring the {area}...")
+        own()
 
 widths = [max(len(row[i]) for row in rows + [("Figure", "Measured", "Reference")])
           for i in range(3)]
