@@ -98,7 +98,9 @@ void decodeCsi(std::string_view sequence, std::string_view body, std::vector<Inp
         if (c < '0' || c > '9') {
             break;
         }
-        first = first * 10 + (c - '0');
+        if (first < 100000) {  // a larger number means nothing here; it must not overflow
+            first = first * 10 + (c - '0');
+        }
         firstGiven = true;
     }
     if (isPrivate || hasIntermediate || final == 't' || (final == 'R' && first > 1)) {

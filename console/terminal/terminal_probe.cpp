@@ -15,7 +15,9 @@ std::vector<int> numbers(std::string_view text) {
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (c >= '0' && c <= '9') {
-            value = value * 10 + (c - '0');
+            if (value < 100000) {  // no reply carries more; it must not overflow
+                value = value * 10 + (c - '0');
+            }
             any = true;
         } else if (c == ';') {
             out.push_back(value);
