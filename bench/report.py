@@ -198,14 +198,20 @@ def terminal():
                      "skipped: terminal_bench.py gave no figures (see the log)", ""))
 
 
+BUDGET_SECONDS = 280  # the whole report stays under five minutes, building included
+
+
 def run_bench(command, what, timeout=200, cwd=None):
     """Runs a presenter's own bench; its whole output goes to the log. None on failure."""
+    timeout = min(timeout, BUDGET_SECONDS - (time.monotonic() - started))
+    if timeout < 20:
+        return None, f"no time left of the {BUDGET_SECONDS} s budget"
     log(f"Running {what}...")
     try:
         result = subprocess.run(command, capture_output=True, text=True, timeout=timeout,
                                 cwd=cwd)
     except subprocess.TimeoutExpired:
-        return None, f"{what} timed out after {timeout} s"
+        return None, f"{what} timed out after {timeout:.0f} s"
     sys.stderr.write(result.stdout + result.stderr)
     if result.returncode != 0:
         last = (result.stderr.strip() or result.stdout.strip() or "no output").splitlines()[-1]
