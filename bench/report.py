@@ -198,7 +198,8 @@ def terminal():
                      "skipped: terminal_bench.py gave no figures (see the log)", ""))
 
 
-BUDGET_SECONDS = 280  # the whole report stays under five minutes, building included
+# The whole report stays under five minutes, building included.
+BUDGET_SECONDS = 285 - int(os.environ.get("QUORBEL_BENCH_BUILD_SECONDS", "0"))
 
 
 def run_bench(command, what, timeout=200, cwd=None):
@@ -385,4 +386,5 @@ print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
 for row in rows:
     print(line(row))
 print()
-print(f"Measured in {time.monotonic() - started:.0f} s.", flush=True)
+build_seconds = int(os.environ.get("QUORBEL_BENCH_BUILD_SECONDS", "0"))
+print(f"Built in {build_seconds} s, measured in {time.monotonic() - started:.0f} s.", flush=True)
