@@ -21,12 +21,19 @@ void setPresenter(std::unique_ptr<Presenter> presenter) { current() = std::move(
 
 Presenter& presenter() {
     if (!current()) {
+#ifdef __EMSCRIPTEN__
+        current() = makeWebPresenter();
+#else
         current() = makeHeadlessPresenter();
+#endif
     }
     return *current();
 }
 
 std::unique_ptr<Presenter> choosePresenter() {
+#ifdef __EMSCRIPTEN__
+    return makeWebPresenter();
+#else
     if (auto window = makeWindowPresenter()) {
         return window;
     }
@@ -34,6 +41,7 @@ std::unique_ptr<Presenter> choosePresenter() {
         return terminal;
     }
     return makeHeadlessPresenter();
+#endif
 }
 
 }  // namespace console
