@@ -18,33 +18,35 @@ namespace console {
 
 namespace {
 
-// The page's queue holds a Unicode code point for a key with a character, minus the scan code
+// Module.page is the page's side: the canvas, the key queue, the wake-up of a waiting pump
+// and the notices of a present and of the end. The queue holds a Unicode code point for a key with a character, minus the scan code
 // for a key without one.
 constexpr int NoKey = INT_MIN;
 
 // clang-format off
 EM_JS(void, pageShow, (const std::uint32_t* rgba, int left, int top, int width, int height), {
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-    Module.canvas.getContext("2d").putImageData(new ImageData(pixels, 640, 480), 0, 0,
-                                                left, top, width, height);
-    if (Module.onPresent) Module.onPresent();
+    Module.page.canvas.getContext("2d").putImageData(new ImageData(pixels, 640, 480), 0, 0,
+                                                     left, top, width, height);
+    Module.page.presented();
 });
 
 EM_JS(int, pageTakeKey, (), {
-    return Module.keys.length ? Module.keys.shift() : -2147483648;
+    return Module.page.keys.length ? Module.page.keys.shift() : -2147483648;
 });
 
 EM_ASYNC_JS(void, pageAwaitKey, (), {
-    if (!Module.keys.length) await new Promise(resolve => { Module.wakeUp = resolve; });
-    Module.wakeUp = null;
+    const page = Module.page;
+    if (!page.keys.length) await new Promise(resolve => { page.wakeUp = resolve; });
+    page.wakeUp = null;
 });
 
 EM_JS(void, pageRestore, (), {
-    Module.canvas.getContext("2d").clearRect(0, 0, 640, 480);
+    Module.page.canvas.getContext("2d").clearRect(0, 0, 640, 480);
 });
 
 EM_JS(void, pageEnd, (int status, const char* error), {
-    Module.onEnd(status, UTF8ToString(error));
+    Module.page.ended(status, UTF8ToString(error));
 });
 
 EM_ASYNC_JS(void, pageParkForever, (), {
