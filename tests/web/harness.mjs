@@ -89,8 +89,12 @@ export async function pressKeys(page, tokens) {
 // The canvas's RGBA pixels.
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
-    const data = document.getElementById("screen").getContext("2d")
-      .getImageData(0, 0, 640, 480).data;
+    // Read through a copy of the test's own: repeated reads of the page's canvas would make
+    // Chrome warn in the console.
+    window.testCopy ??= new OffscreenCanvas(640, 480).getContext("2d", { willReadFrequently: true });
+    window.testCopy.clearRect(0, 0, 640, 480);
+    window.testCopy.drawImage(document.getElementById("screen"), 0, 0);
+    const data = window.testCopy.getImageData(0, 0, 640, 480).data;
     let text = "";
     for (let at = 0; at < data.length; at += 0x8000) {
       text += String.fromCharCode.apply(null, data.subarray(at, at + 0x8000));
