@@ -21,9 +21,13 @@ struct RunEnd {
 
 #ifdef __EMSCRIPTEN__
 // The browser build has no exceptions: the page learns of the end and the program stays parked.
-[[noreturn]] void finish(RunOutcome outcome) { endRunOnPage(outcome.status, outcome.error); }
+[[noreturn]] void finish(RunOutcome outcome) {
+    endRunOnPage(outcome.status, outcome.error);
+}
 #else
-[[noreturn]] void finish(RunOutcome outcome) { throw RunEnd{std::move(outcome)}; }
+[[noreturn]] void finish(RunOutcome outcome) {
+    throw RunEnd{std::move(outcome)};
+}
 #endif
 
 // Waits for one key after dropping those already typed; an end of input also ends the wait.
@@ -45,7 +49,9 @@ void endProgram() {
     finish(RunOutcome{false, 0, {}});
 }
 
-void stopRun() { finish(RunOutcome{true, 0, {}}); }
+void stopRun() {
+    finish(RunOutcome{true, 0, {}});
+}
 
 void fatalError(const char* message, const char* module, unsigned offset) {
     char place[16];

@@ -2,5 +2,7 @@
 #include "console/presenters.h"
 
 namespace console {
-std::unique_ptr<Presenter> makeTerminalPresenter() { return nullptr; }
+std::unique_ptr<Presenter> makeTerminalPresenter() {
+    return nullptr;
+}
 }  // namespace console

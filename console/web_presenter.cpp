@@ -18,9 +18,9 @@ namespace console {
 
 namespace {
 
-// Module.page is the page's side: the canvas, the key queue, the wake-up of a waiting pump
-// and the notices of a present and of the end. The queue holds a Unicode code point for a key with a character, minus the scan code
-// for a key without one.
+// Module.page is the page's side: the canvas, the key queue, the wake-up of a waiting pump and
+// the notices of a present and of the end. The queue holds a Unicode code point for a key with a
+// character, minus the scan code for a key without one.
 constexpr int NoKey = INT_MIN;
 
 // clang-format off

@@ -2,5 +2,7 @@
 #include "console/presenters.h"
 
 namespace console {
-std::unique_ptr<Presenter> makeWindowPresenter() { return nullptr; }
+std::unique_ptr<Presenter> makeWindowPresenter() {
+    return nullptr;
+}
 }  // namespace console
