@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="$root/build/web-test"
-export QUORBEL_REPLAY="${1:-$root/build/release/quorbel-replay}"
+export QUORBEL_REPLAY="$(realpath "${1:-$root/build/release/quorbel-replay}")"
 export QUORBEL_WEB_DIR="$build"
 export NODE_PATH=/usr/share/nodejs  # Emscripten's JavaScript tools need Debian's acorn
 
