@@ -9,7 +9,7 @@ target_sources(quorbel_core PRIVATE console/web_presenter.cpp)
 # -O2 rather than CMake's -O3 for Release: smaller code, the same speed for this game.
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
-option(QUORBEL_WEB_ASSERTIONS "Link the page with Emscripten's run-time assertions (tests)" OFF)
+option(QUORBEL_WEB_TEST "The test build: Emscripten's run-time assertions, a key that fails" OFF)
 
 # The game's key loops block; ASYNCIFY lets them wait for the page's key promise unchanged.
 target_link_options(quorbel_core PUBLIC
@@ -33,8 +33,9 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
     "-sASYNCIFY_ADD=['main','console::pollKey()','console::fatalError*']"
   )
 endif()
-if(QUORBEL_WEB_ASSERTIONS)
+if(QUORBEL_WEB_TEST)
   target_link_options(quorbel_core PUBLIC -sASSERTIONS)
+  target_compile_definitions(quorbel_core PRIVATE QUORBEL_WEB_TEST_FAULT)
 endif()
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

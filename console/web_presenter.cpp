@@ -12,6 +12,7 @@
 #include "console/font.h"
 #include "console/palette.h"
 #include "console/presenters.h"
+#include "console/run.h"
 #include "console/web_run_end.h"
 
 namespace console {
@@ -22,6 +23,10 @@ namespace {
 // the notices of a present and of the end. The queue holds a Unicode code point for a key with a
 // character, minus the scan code for a key without one.
 constexpr int NoKey = INT_MIN;
+#ifdef QUORBEL_WEB_TEST_FAULT
+// Test builds only: this key makes the poll fail, so that tests can see the fatal-error report.
+constexpr int FaultKey = INT_MIN + 1;
+#endif
 
 // clang-format off
 EM_JS(void, pageShow, (const std::uint32_t* rgba, int left, int top, int width, int height), {
@@ -117,6 +122,11 @@ class WebPresenter final : public Presenter {
     static bool deliverKeys(KeySink& keys) {
         bool delivered = false;
         for (int key = pageTakeKey(); key != NoKey; key = pageTakeKey()) {
+#ifdef QUORBEL_WEB_TEST_FAULT
+            if (key == FaultKey) {
+                fatalError("Illegal function call", "WEBTEST", 0x1234);
+            }
+#endif
             if (key < 0) {
                 const char text[2] = {0, static_cast<char>(-key)};
                 keys.key(std::string_view(text, 2));

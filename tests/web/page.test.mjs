@@ -202,4 +202,38 @@ describe("the end of a run", () => {
       await pressKeys(page, ["3", "Enter"]);
       await waitForCanvas(page, replayPixels(["3", "Enter"]));
     }));
+
+  test("a fatal error shows its report on the canvas and in the console, then ends", async () => {
+    const game = await openGame(browser, server.url);
+    try {
+      const { page } = game;
+      await pressKeys(page, ["1", "Enter"]);
+      const playing = await waitForCanvas(page, replayPixels(["1", "Enter"]));
+      // The test build's failing key, then keys typed during the report's pause, which it drops.
+      await page.evaluate(() => {
+        window.Module.page.keys.push(-2147483647, 13, 13);
+        window.Module.page.wakeUp?.();
+      });
+      const line = "Illegal function call in module WEBTEST at address 0001:1234";
+      const deadline = Date.now() + 5000;
+      let report = playing;
+      while (report.equals(playing) && Date.now() < deadline) report = await canvasPixels(page);
+      assert.ok(!report.equals(playing), "the report is on the canvas");
+      assert.equal(await page.evaluate(() => window.quorbel.state), "playing", "it waits for a key");
+      // Keys during the report's short pause are dropped: type until one ends the run.
+      const ended = () => page.evaluate(() => window.quorbel.state === "ended");
+      while (!(await ended()) && Date.now() < deadline) {
+        await page.keyboard.press("x");
+        await page.waitForFunction(() => window.quorbel.state === "ended", null, { timeout: 100 })
+          .catch(() => {});
+      }
+      assert.ok(await ended(), "a key after the pause ends the run");
+      assert.ok((await canvasPixels(page)).every((byte) => byte === 0), "the canvas is restored");
+      assert.equal(await page.evaluate(() => window.quorbel.status), 1);
+      assert.equal(await page.locator("#end-text").textContent(), line);
+      assert.deepEqual(game.problems, [`console error: ${line}`]);
+    } finally {
+      await game.close();
+    }
+  });
 });

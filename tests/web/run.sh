@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The page's tests in Debian's Chromium: builds the page with Emscripten's run-time assertions
-# into build/web-test, installs playwright-core from the lockfile when missing, runs the tests.
+# The page's tests in Debian's Chromium: builds the page's test build (Emscripten's run-time
+# assertions, and a key that fails) into build/web-test, installs playwright-core from the
+# lockfile when missing, and runs the tests.
 # Usage: tests/web/run.sh [QUORBEL_REPLAY]   (the native replay tool; default build/release)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -11,7 +12,7 @@ export QUORBEL_WEB_DIR="$build"
 export NODE_PATH=/usr/share/nodejs  # Emscripten's JavaScript tools need Debian's acorn
 
 mkdir -p "$root/build"
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORBEL_WEB_ASSERTIONS=ON \
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORBEL_WEB_TEST=ON \
   > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --target quorbel -j"$(nproc)"
 
