@@ -23,12 +23,19 @@ void setPresenter(std::unique_ptr<Presenter> presenter) {
 
 Presenter& presenter() {
     if (!current()) {
+#ifdef __EMSCRIPTEN__
+        current() = makeWebPresenter();
+#else
         current() = makeHeadlessPresenter();
+#endif
     }
     return *current();
 }
 
 std::unique_ptr<Presenter> choosePresenter() {
+#ifdef __EMSCRIPTEN__
+    return makeWebPresenter();
+#else
     if (auto window = makeWindowPresenter()) {
         return window;
     }
@@ -36,6 +43,7 @@ std::unique_ptr<Presenter> choosePresenter() {
         return terminal;
     }
     return makeHeadlessPresenter();
+#endif
 }
 
 }  // namespace console

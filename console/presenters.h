@@ -24,6 +24,9 @@ std::unique_ptr<Presenter> makeWindowPresenter();
 // The terminal on standard output, or null when standard output is not a terminal.
 std::unique_ptr<Presenter> makeTerminalPresenter();
 
+// The browser page's canvas and keys (the WebAssembly build only).
+std::unique_ptr<Presenter> makeWebPresenter();
+
 // The window if there is a display, else the terminal if standard output is one, else headless.
 std::unique_ptr<Presenter> choosePresenter();
 

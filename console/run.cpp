@@ -7,6 +7,9 @@
 #include "console/presenter.h"
 #include "console/screen.h"
 #include "console/screen_state.h"
+#ifdef __EMSCRIPTEN__
+#include "console/web_run_end.h"
+#endif
 
 namespace console {
 
@@ -16,9 +19,16 @@ struct RunEnd {
     RunOutcome outcome;
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no exceptions: the page learns of the end and the program stays parked.
+[[noreturn]] void finish(RunOutcome outcome) {
+    endRunOnPage(outcome.status, outcome.error);
+}
+#else
 [[noreturn]] void finish(RunOutcome outcome) {
     throw RunEnd{std::move(outcome)};
 }
+#endif
 
 // Waits for one key after dropping those already typed; an end of input also ends the wait.
 void awaitOneKey() {

@@ -1,0 +1,104 @@
+// The page's costs: download size, renderer CPU while idle, key-to-present latency.
+// Run through bench/web/run.sh, which builds build/web first.
+import fs from "node:fs";
+import path from "node:path";
+import zlib from "node:zlib";
+
+import { launchBrowser, openGame, pressKeys, startServer, webDir } from "../../tests/web/harness.mjs";
+
+const IdleSeconds = 5;
+const SettleMs = 1000;
+const LatencyKeys = 100;
+
+const round = (value) => Math.round(value * 1000) / 1000;
+
+function sizes() {
+  const rows = ["quorbel.wasm", "quorbel.js"].map((name) => {
+    const bytes = fs.readFileSync(path.join(webDir, name));
+    return { name, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+  });
+  rows.push({ name: "together", raw: rows[0].raw + rows[1].raw, gzip: rows[0].gzip + rows[1].gzip });
+  return rows;
+}
+
+// CPU seconds (user + system) of the renderer processes that this benchmark's browser started.
+function rendererCpuSeconds() {
+  const ticks = 100;  // USER_HZ on Linux
+  const processes = [];
+  for (const pid of fs.readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "latin1");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      processes.push({ pid: Number(pid), parent: Number(fields[1]),
+                       cpu: (Number(fields[11]) + Number(fields[12])) / ticks,
+                       renderer: fs.readFileSync(`/proc/${pid}/cmdline`, "latin1")
+                         .includes("--type=renderer") });
+    } catch {
+      // The process ended while being read.
+    }
+  }
+  const ours = new Set([process.pid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const entry of processes) {
+      if (!ours.has(entry.pid) && ours.has(entry.parent)) {
+        ours.add(entry.pid);
+        grown = true;
+      }
+    }
+  }
+  return processes.filter((entry) => entry.renderer && ours.has(entry.pid))
+    .reduce((sum, entry) => sum + entry.cpu, 0);
+}
+
+async function idleCpu(page) {
+  const session = await page.context().newCDPSession(page);
+  await session.send("Performance.enable");
+  const taskSeconds = async () => (await session.send("Performance.getMetrics")).metrics
+    .find((metric) => metric.name === "TaskDuration").value;
+  await pressKeys(page, ["1", "Enter"]);
+  await page.waitForTimeout(SettleMs);  // a benchmark's settle, not a test's synchronisation
+  const [task0, cpu0, wall0] = [await taskSeconds(), rendererCpuSeconds(), performance.now()];
+  await page.waitForTimeout(IdleSeconds * 1000);
+  const [task1, cpu1, wall1] = [await taskSeconds(), rendererCpuSeconds(), performance.now()];
+  const wall = (wall1 - wall0) / 1000;
+  // /proc counts in hundredths of a second: over 5 s its resolution is 0.2 % of a core.
+  return { mainThreadPercent: round((100 * (task1 - task0)) / wall),
+           rendererProcessPercent: round((100 * (cpu1 - cpu0)) / wall) };
+}
+
+// Milliseconds from keydown (first listener on the window) to the end of the present.
+async function latency(page) {
+  await page.evaluate(() => {
+    window.keyAt = 0;
+    addEventListener("keydown", () => { window.keyAt = performance.now(); }, { capture: true });
+  });
+  const samples = [];
+  for (let i = 0; i < LatencyKeys; i++) {
+    const before = await page.evaluate(() => window.quorbel.presents);
+    await page.keyboard.press(i % 2 ? "ArrowLeft" : "ArrowRight");
+    await page.waitForFunction((count) => window.quorbel.presents > count, before, { polling: 1 });
+    samples.push(await page.evaluate(() => window.quorbel.lastPresentAt - window.keyAt));
+  }
+  samples.sort((a, b) => a - b);
+  const at = (fraction) => samples[Math.min(samples.length - 1, Math.floor(fraction * samples.length))];
+  return { keys: samples.length, medianMs: round(at(0.5)), p90Ms: round(at(0.9)),
+           maxMs: round(samples.at(-1)) };
+}
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  console.log("Sizes (bytes):");
+  console.table(sizes());
+  const game = await openGame(browser, server.url);
+  console.log(`Idle CPU over ${IdleSeconds} s after a ${SettleMs} ms settle (% of one core):`);
+  console.table([await idleCpu(game.page)]);
+  console.log("Key to present:");
+  console.table([await latency(game.page)]);
+  if (game.problems.length) console.log("Page problems:", game.problems);
+  await game.close();
+} finally {
+  await browser.close();
+  server.close();
+}

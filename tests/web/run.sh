@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The page's tests in Debian's Chromium: builds the page's test build (Emscripten's run-time
+# assertions, and a key that fails) into build/web-test, installs playwright-core from the
+# lockfile when missing, and runs the tests.
+# Usage: tests/web/run.sh [QUORBEL_REPLAY]   (the native replay tool; default build/release)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="$root/build/web-test"
+export QUORBEL_REPLAY="$(realpath "${1:-$root/build/release/quorbel-replay}")"
+export QUORBEL_WEB_DIR="$build"
+export NODE_PATH=/usr/share/nodejs  # Emscripten's JavaScript tools need Debian's acorn
+
+mkdir -p "$root/build"
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORBEL_WEB_TEST=ON \
+  > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" --target quorbel -j"$(nproc)"
+
+cd "$here"
+[[ -d node_modules/playwright-core ]] || npm ci --no-audit --no-fund
+exec node --test --test-reporter=spec screens.test.mjs page.test.mjs
