@@ -27,3 +27,10 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/console/terminal.cmake AND
                    $<TARGET_FILE:quorbel> $<TARGET_FILE:quorbel-replay>)
   set_tests_properties(stress.flood_terminal PROPERTIES TIMEOUT 600)
 endif()
+# The page builds its own WebAssembly copy (shared with the page tests, hence the lock): in
+# the release build only, as the page tests are.
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../web/harness.mjs AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_test(NAME stress.flood_web
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/flood_web.sh $<TARGET_FILE:quorbel-replay>)
+  set_tests_properties(stress.flood_web PROPERTIES TIMEOUT 900 RESOURCE_LOCK web-page)
+endif()
