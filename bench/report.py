@@ -310,7 +310,8 @@ def web():
                      f"js {int(sizes['quorbel.js']['raw']) / 1024:.1f})"))
         rows.append(("Web, idle CPU in play (page main thread)",
                      f"{float(idle['mainThreadPercent']):.1f} % of a core",
-                     f"whole renderer process: {float(idle['rendererProcessPercent']):.1f} %"))
+                     f"whole renderer: {float(idle['rendererProcessPercent']):.1f} % "
+                     "(bench/web has no busy-polling page)"))
         rows.append((f"Web, key to present (median / p90 of {latency['keys']})",
                      f"{float(latency['medianMs']):.2f} / {float(latency['p90Ms']):.2f} ms",
                      f"largest: {float(latency['maxMs']):.2f} ms"))
