@@ -1,6 +1,309 @@
-// Placeholder until the desktop window exists: there is never a display.
+// The desktop window: the screen through SDL2 at a whole scale, keys from the window (and from
+// standard input when that is a stream of keys).
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "console/palette.h"
 #include "console/presenters.h"
+#include "console/run.h"
+#include "console/stdin_feed.h"
+#include "console/stdin_keys.h"
+#include "console/window_keys.h"
+#include "console/window_layout.h"
+#include "console/window_video.h"
 
 namespace console {
-std::unique_ptr<Presenter> makeWindowPresenter() { return nullptr; }
+
+namespace {
+
+#ifdef QUORBEL_BUSY_POLL
+constexpr bool MaySleep = false;  // the benchmark's comparison build
+#else
+constexpr bool MaySleep = true;
+#endif
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<std::uint32_t> pixels =
+        std::vector<std::uint32_t>(ScreenWidth * ScreenHeight, 0);  // texture format
+    std::uint64_t shownVersion = 0;
+    bool convertAll = true;   // nothing of the frame is in `pixels` yet
+    bool uploadAll = true;    // the texture does not hold `pixels`
+    bool mustPresent = true;  // shown, exposed, resized, fullscreen changed
+    bool fullscreen = false;
+    std::uint32_t wakeEvent = 0;  // pushed by the standard-input thread
+    WindowKeyReader keys;
+    std::unique_ptr<StdinFeed> input;
+};
+
+// Counts what passes, so that pump knows whether it may still sleep.
+class CountingSink final : public KeySink {
+  public:
+    explicit CountingSink(KeySink& inner) : inner_(inner) {}
+    void key(std::string_view keyText) override {
+        ++count_;
+        inner_.key(keyText);
+    }
+    void endOfInput() override {
+        ++count_;
+        inner_.endOfInput();
+    }
+    int count() const { return count_; }
+
+  private:
+    KeySink& inner_;
+    int count_ = 0;
+};
+
+std::uint32_t textureColor(std::uint8_t index) {
+    Rgb rgb = VgaPalette[index & 15];
+    return (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
+}
+
+SDL_Texture* makeTexture(SDL_Renderer* renderer) {
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    if (texture) {
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+    return texture;
+}
+
+class WindowPresenter final : public Presenter {
+  public:
+    explicit WindowPresenter(WindowState state) : state_(std::move(state)) {}
+    ~WindowPresenter() override { restore(); }
+
+    void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
+        if (!state_.window) {
+            return;
+        }
+        CountingSink sink(keys);
+        show(frame);
+        takeEvents(sink);
+        if (MaySleep && mayWait && sink.count() == 0) {
+            // The game polls without pause; this is where the process sleeps instead.
+            SDL_Event event;
+            if (SDL_WaitEvent(&event)) {
+                handle(event, sink);
+                takeEvents(sink);
+            }
+        }
+    }
+
+    void restore() override {
+        state_.input.reset();
+        if (!state_.window) {
+            return;
+        }
+        SDL_DestroyTexture(state_.texture);
+        SDL_DestroyRenderer(state_.renderer);
+        SDL_DestroyWindow(state_.window);
+        state_.texture = nullptr;
+        state_.renderer = nullptr;
+        state_.window = nullptr;
+        stopVideo();
+    }
+
+    bool interactive() const override { return !state_.input; }
+
+  private:
+    void show(const Frame& frame) {
+        if (frame.version != state_.shownVersion || state_.convertAll) {
+            convert(frame);
+        }
+        if (state_.uploadAll && state_.texture) {
+            SDL_UpdateTexture(state_.texture, nullptr, state_.pixels.data(),
+                              ScreenWidth * sizeof(std::uint32_t));
+            state_.uploadAll = false;
+            state_.mustPresent = true;
+        }
+        if (state_.mustPresent) {
+            render();
+        }
+    }
+
+    // Takes the frame's changed pixels into the texture.
+    void convert(const Frame& frame) {
+        if (frame.pixels.size() != state_.pixels.size()) {
+            return;
+        }
+        Rect area = state_.convertAll ? Rect{0, 0, ScreenWidth, ScreenHeight} : frame.changed;
+        area.left = std::max(area.left, 0);
+        area.top = std::max(area.top, 0);
+        area.right = std::min(area.right, ScreenWidth);
+        area.bottom = std::min(area.bottom, ScreenHeight);
+        state_.shownVersion = frame.version;
+        state_.convertAll = false;
+        if (area.empty()) {
+            return;
+        }
+        for (int y = area.top; y < area.bottom; ++y) {
+            const std::uint8_t* from = &frame.pixels[y * ScreenWidth];
+            std::uint32_t* to = &state_.pixels[y * ScreenWidth];
+            for (int x = area.left; x < area.right; ++x) {
+                to[x] = textureColor(from[x]);
+            }
+        }
+        if (!state_.uploadAll && state_.texture) {
+            SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+            SDL_UpdateTexture(state_.texture, &rect,
+                              &state_.pixels[area.top * ScreenWidth + area.left],
+                              ScreenWidth * sizeof(std::uint32_t));
+        }
+        state_.mustPresent = true;
+    }
+
+    void render() {
+        state_.mustPresent = false;
+        int width = 0;
+        int height = 0;
+        if (SDL_GetRendererOutputSize(state_.renderer, &width, &height) != 0) {
+            return;
+        }
+        Rect picture = pictureRect(width, height);
+        SDL_Rect place{picture.left, picture.top, picture.right - picture.left,
+                       picture.bottom - picture.top};
+        SDL_SetRenderDrawColor(state_.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(state_.renderer);
+        SDL_RenderCopy(state_.renderer, state_.texture, nullptr, &place);
+        SDL_RenderPresent(state_.renderer);
+    }
+
+    void takeEvents(KeySink& keys) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            handle(event, keys);
+        }
+        if (state_.input) {
+            state_.input->deliver(keys);
+        }
+    }
+
+    void handle(const SDL_Event& event, KeySink& keys) {
+        switch (event.type) {
+            case SDL_QUIT:  // also SIGTERM and SIGINT
+                endProgram();
+            case SDL_WINDOWEVENT:
+                windowEvent(event.window.event);
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keysym& key = event.key.keysym;
+                WindowKey meaning = state_.keys.keyDown(key.scancode, key.sym, key.mod);
+                if (meaning.action == WindowAction::GameKey) {
+                    keys.key(meaning.text);
+                } else if (meaning.action == WindowAction::ToggleFullscreen) {
+                    toggleFullscreen();
+                }
+                break;
+            }
+            case SDL_TEXTINPUT:
+                for (const Text& key : state_.keys.textInput(event.text.text)) {
+                    keys.key(key);
+                }
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                SDL_DestroyTexture(state_.texture);
+                state_.texture = makeTexture(state_.renderer);
+                state_.uploadAll = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                state_.uploadAll = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void windowEvent(std::uint8_t what) {
+        switch (what) {
+            case SDL_WINDOWEVENT_CLOSE:
+                endProgram();
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                state_.mustPresent = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void toggleFullscreen() {
+        state_.fullscreen = !state_.fullscreen;
+        SDL_SetWindowFullscreen(state_.window,
+                                state_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        state_.mustPresent = true;
+    }
+
+    WindowState state_;
+};
+
+// Window, renderer and texture; false (and everything undone) if any of them fails.
+bool openWindow(WindowState& state) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
+    }
+    int scale = openingScale(usable.w, usable.h);
+    // Hidden until the renderer exists: making a renderer can re-create the window.
+    state.window = SDL_CreateWindow(
+        "Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+        ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (state.window) {
+        state.renderer = SDL_CreateRenderer(state.window, -1, 0);
+    }
+    if (state.renderer) {
+        state.texture = makeTexture(state.renderer);
+    }
+    if (!state.texture) {
+        if (state.renderer) {
+            SDL_DestroyRenderer(state.renderer);
+        }
+        if (state.window) {
+            SDL_DestroyWindow(state.window);
+        }
+        return false;
+    }
+    SDL_SetWindowMinimumSize(state.window, ScreenWidth / 10, ScreenHeight / 10);
+    SDL_ShowWindow(state.window);
+    SDL_StartTextInput();
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> makeWindowPresenter() {
+    // Sharp pixels whatever the user's settings say; a puzzle left open may let the screen
+    // saver start.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!startVideo()) {
+        return nullptr;
+    }
+    WindowState state;
+    if (!openWindow(state)) {
+        stopVideo();
+        return nullptr;
+    }
+    if (stdinIsKeyStream()) {
+        std::uint32_t wake = SDL_RegisterEvents(1);
+        state.wakeEvent = wake;
+        state.input = std::make_unique<StdinFeed>(0, [wake] {
+            SDL_Event event{};
+            event.type = wake;
+            SDL_PushEvent(&event);
+        });
+    }
+    return std::make_unique<WindowPresenter>(std::move(state));
+}
+
 }  // namespace console
