@@ -23,8 +23,12 @@ std::string line(const std::string& lines, int r) {
 }
 }  // namespace
 
-std::string GameRun::textRow(int r) const { return line(text, r); }
-std::string GameRun::colorRow(int r) const { return line(colors, r); }
+std::string GameRun::textRow(int r) const {
+    return line(text, r);
+}
+std::string GameRun::colorRow(int r) const {
+    return line(colors, r);
+}
 
 GameRun runGame(const std::vector<std::string>& keys, std::optional<long> clockHundredths) {
     std::vector<console::Text> texts;
