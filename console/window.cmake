@@ -16,3 +16,8 @@ option(QUORBEL_BUSY_POLL "Window presenter polls without ever sleeping (benchmar
 if(QUORBEL_BUSY_POLL)
   set_property(SOURCE console/window_presenter.cpp APPEND PROPERTY COMPILE_DEFINITIONS QUORBEL_BUSY_POLL)
 endif()
+
+# With a window the game belongs in the desktop's menus.
+if(NOT EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/../desktop/desktop.cmake)
+endif()

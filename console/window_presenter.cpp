@@ -84,8 +84,9 @@ class WindowPresenter final : public Presenter {
             return;
         }
         CountingSink sink(keys);
-        show(frame);
+        // Events first: an expose or resize among them must be drawn before any sleep.
         takeEvents(sink);
+        show(frame);
         if (MaySleep && mayWait && sink.count() == 0) {
             // The game polls without pause; this is where the process sleeps instead.
             SDL_Event event;

@@ -22,3 +22,7 @@ foreach(case ${QUORBEL_WINDOW_CASES})
       "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
   endif()
 endforeach()
+
+add_test(NAME window.install
+  COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/install_test.py ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
+    $<TARGET_FILE:quorbel-replay>)

@@ -365,8 +365,10 @@ def case_no_display(tools, x):
     runs = [("no display", env, b"1\rq"),
             ("a display that is not there", dict(env, DISPLAY=":65001"), b"3\x1bq"),
             ("no display and no keys", env, None),
-            # SDL's offscreen driver, asked for by the user, is used as a window.
-            ("offscreen asked for", dict(env, SDL_VIDEODRIVER="offscreen"), b"1\rq")]
+            # SDL's offscreen driver, asked for by the user, is used as a window. It loads and
+            # unloads EGL, whose leftovers LeakSanitizer can no longer name to suppress them.
+            ("offscreen asked for", dict(env, SDL_VIDEODRIVER="offscreen", ASAN_OPTIONS=(
+                env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")), b"1\rq")]
     for what, run_env, keys in runs:
         feed = dict(input=keys) if keys is not None else dict(stdin=subprocess.DEVNULL)
         try:
