@@ -1,6 +1,9 @@
 // The desktop window: the screen through SDL2 at a whole scale, keys from the window (and from
 // standard input when that is a stream of keys).
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +39,8 @@ struct WindowState {
     bool uploadAll = true;    // the texture does not hold `pixels`
     bool mustPresent = true;  // shown, exposed, resized, fullscreen changed
     bool fullscreen = false;
-    std::uint32_t wakeEvent = 0;  // pushed by the standard-input thread
+    int displayFd = -1;          // the X connection, awaited with poll; -1: SDL_WaitEvent
+    int wakePipe[2] = {-1, -1};  // written by the standard-input thread
     WindowKeyReader keys;
     std::unique_ptr<StdinFeed> input;
 };
@@ -89,16 +93,19 @@ class WindowPresenter final : public Presenter {
         show(frame);
         if (MaySleep && mayWait && sink.count() == 0) {
             // The game polls without pause; this is where the process sleeps instead.
-            SDL_Event event;
-            if (SDL_WaitEvent(&event)) {
-                handle(event, sink);
-                takeEvents(sink);
-            }
+            sleepUntilEvent();
+            takeEvents(sink);
         }
     }
 
     void restore() override {
         state_.input.reset();
+        for (int& end : state_.wakePipe) {
+            if (end >= 0) {
+                ::close(end);
+                end = -1;
+            }
+        }
         if (!state_.window) {
             return;
         }
@@ -176,12 +183,33 @@ class WindowPresenter final : public Presenter {
         SDL_RenderPresent(state_.renderer);
     }
 
+    // SDL_WaitEvent on X11 wakes itself by sending the window a message over a second X
+    // connection, and an X error ends the process when that message reaches the server after
+    // the window is gone (the window closed just after a key, say). Waiting on the X
+    // connection directly sends nothing.
+    void sleepUntilEvent() {
+        if (state_.displayFd < 0) {
+            SDL_WaitEvent(nullptr);
+            return;
+        }
+        SDL_PumpEvents();  // reads everything the X connection has buffered
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            return;
+        }
+        pollfd watch[2] = {{state_.displayFd, POLLIN, 0}, {state_.wakePipe[0], POLLIN, 0}};
+        // A signal ends the wait early (EINTR); SDL makes SDL_QUIT of it at the next pump.
+        ::poll(watch, state_.wakePipe[0] >= 0 ? 2 : 1, -1);
+    }
+
     void takeEvents(KeySink& keys) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             handle(event, keys);
         }
         if (state_.input) {
+            char drained[64];
+            while (::read(state_.wakePipe[0], drained, sizeof drained) > 0) {
+            }
             state_.input->deliver(keys);
         }
     }
@@ -295,13 +323,19 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
         stopVideo();
         return nullptr;
     }
-    if (stdinIsKeyStream()) {
-        std::uint32_t wake = SDL_RegisterEvents(1);
-        state.wakeEvent = wake;
-        state.input = std::make_unique<StdinFeed>(0, [wake] {
-            SDL_Event event{};
-            event.type = wake;
-            SDL_PushEvent(&event);
+    state.displayFd = displayConnection(SDL_GetWindowID(state.window));
+    if (stdinIsKeyStream() && ::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+        int wakeFd = state.wakePipe[1];
+        bool pushEvent = state.displayFd < 0;
+        std::uint32_t wakeEvent = pushEvent ? SDL_RegisterEvents(1) : 0;
+        state.input = std::make_unique<StdinFeed>(0, [wakeFd, pushEvent, wakeEvent] {
+            char wake = 0;
+            [[maybe_unused]] ssize_t written = ::write(wakeFd, &wake, 1);
+            if (pushEvent) {
+                SDL_Event event{};
+                event.type = wakeEvent;
+                SDL_PushEvent(&event);
+            }
         });
     }
     return std::make_unique<WindowPresenter>(std::move(state));
