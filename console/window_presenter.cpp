@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "console/palette.h"
 #include "console/presenters.h"
@@ -32,12 +31,9 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    std::vector<std::uint32_t> pixels =
-        std::vector<std::uint32_t>(ScreenWidth * ScreenHeight, 0);  // texture format
-    std::uint64_t shownVersion = 0;
-    bool convertAll = true;   // nothing of the frame is in `pixels` yet
-    bool uploadAll = true;    // the texture does not hold `pixels`
-    bool mustPresent = true;  // shown, exposed, resized, fullscreen changed
+    std::uint64_t shownVersion = 0;  // of the frame the texture holds
+    bool convertAll = true;          // the texture holds nothing of the frame yet, or lost it
+    bool mustPresent = true;         // shown, exposed, resized, fullscreen changed
     bool fullscreen = false;
     int displayFd = -1;          // the X connection, awaited with poll; -1: SDL_WaitEvent
     int wakePipe[2] = {-1, -1};  // written by the standard-input thread
@@ -125,20 +121,14 @@ class WindowPresenter final : public Presenter {
         if (frame.version != state_.shownVersion || state_.convertAll) {
             convert(frame);
         }
-        if (state_.uploadAll && state_.texture) {
-            SDL_UpdateTexture(state_.texture, nullptr, state_.pixels.data(),
-                              ScreenWidth * sizeof(std::uint32_t));
-            state_.uploadAll = false;
-            state_.mustPresent = true;
-        }
         if (state_.mustPresent) {
             render();
         }
     }
 
-    // Takes the frame's changed pixels into the texture.
+    // Takes the frame's changed pixels into the texture, written in place (no copy kept).
     void convert(const Frame& frame) {
-        if (frame.pixels.size() != state_.pixels.size()) {
+        if (frame.pixels.size() != std::size_t{ScreenWidth} * ScreenHeight || !state_.texture) {
             return;
         }
         Rect area = state_.convertAll ? Rect{0, 0, ScreenWidth, ScreenHeight} : frame.changed;
@@ -151,19 +141,22 @@ class WindowPresenter final : public Presenter {
         if (area.empty()) {
             return;
         }
+        SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(state_.texture, &rect, &locked, &pitch) != 0) {
+            state_.convertAll = true;
+            return;
+        }
         for (int y = area.top; y < area.bottom; ++y) {
             const std::uint8_t* from = &frame.pixels[y * ScreenWidth];
-            std::uint32_t* to = &state_.pixels[y * ScreenWidth];
+            auto* to = reinterpret_cast<std::uint32_t*>(static_cast<char*>(locked) +
+                                                        (y - area.top) * pitch);
             for (int x = area.left; x < area.right; ++x) {
-                to[x] = textureColor(from[x]);
+                to[x - area.left] = textureColor(from[x]);
             }
         }
-        if (!state_.uploadAll && state_.texture) {
-            SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
-            SDL_UpdateTexture(state_.texture, &rect,
-                              &state_.pixels[area.top * ScreenWidth + area.left],
-                              ScreenWidth * sizeof(std::uint32_t));
-        }
+        SDL_UnlockTexture(state_.texture);
         state_.mustPresent = true;
     }
 
@@ -239,10 +232,10 @@ class WindowPresenter final : public Presenter {
             case SDL_RENDER_DEVICE_RESET:
                 SDL_DestroyTexture(state_.texture);
                 state_.texture = makeTexture(state_.renderer);
-                state_.uploadAll = true;
+                state_.convertAll = true;
                 break;
             case SDL_RENDER_TARGETS_RESET:
-                state_.uploadAll = true;
+                state_.convertAll = true;
                 break;
             default:
                 break;
