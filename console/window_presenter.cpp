@@ -170,8 +170,10 @@ class WindowPresenter final : public Presenter {
         Rect picture = pictureRect(width, height);
         SDL_Rect place{picture.left, picture.top, picture.right - picture.left,
                        picture.bottom - picture.top};
-        SDL_SetRenderDrawColor(state_.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(state_.renderer);
+        if (place.w != width || place.h != height) {  // black bars
+            SDL_SetRenderDrawColor(state_.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(state_.renderer);
+        }
         SDL_RenderCopy(state_.renderer, state_.texture, nullptr, &place);
         SDL_RenderPresent(state_.renderer);
     }
@@ -295,8 +297,7 @@ bool openWindow(WindowState& state) {
         return false;
     }
     SDL_SetWindowMinimumSize(state.window, ScreenWidth / 10, ScreenHeight / 10);
-    SDL_ShowWindow(state.window);
-    SDL_StartTextInput();
+    SDL_ShowWindow(state.window);  // text input is on from SDL's start
     return true;
 }
 

@@ -78,9 +78,11 @@ int firstFrame(char** command) {
         if (event.type != watch.damageEvent + XDamageNotify) {
             continue;
         }
+        // The time the picture arrived, not counting the look at it.
+        double arrived = nowMs();
         auto* notify = reinterpret_cast<XDamageNotifyEvent*>(&event);
         if (anyColour(watch.display, notify->area)) {
-            std::printf("%.2f\n", nowMs() - start);
+            std::printf("%.2f\n", arrived - start);
             break;
         }
     }

@@ -97,18 +97,22 @@ def wait_for_window(env, process):
     raise SystemExit("no Quorbel window")
 
 
-def first_frame(env, command, runs):
+def first_frames(env, commands, runs):
+    """Median start-to-first-frame of each command, the commands started by turns; standard
+    input is /dev/null, as from a desktop menu."""
     probe = os.path.join(OUT, "present_probe")
-    times = []
+    times = {name: [] for name in commands}
     for _ in range(runs):
-        out = subprocess.run([probe, "first-frame", *command], env=env, check=True,
-                             capture_output=True, text=True, timeout=60).stdout
-        times.append(float(out))
-    return statistics.median(times)
+        for name, command in commands.items():
+            out = subprocess.run([probe, "first-frame", *command], env=env, check=True,
+                                 stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                 timeout=60).stdout
+            times[name].append(float(out))
+    return {name: statistics.median(values) for name, values in times.items()}
 
 
-def measure(env, game, runs):
-    figures = {"first frame ms": first_frame(env, [game], runs)}
+def measure(env, game):
+    figures = {}
     process = subprocess.Popen([game], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -144,7 +148,7 @@ def main():
     games = build()
     server, env = start_x(options.screen)
     try:
-        results = {name: measure(env, game, options.runs) for name, game in games.items()}
+        results = {name: measure(env, game) for name, game in games.items()}
         # The bare window opens at the size the game picks on this screen.
         probe = subprocess.Popen([games["sleeping"]], env=env, stdin=subprocess.DEVNULL)
         window = wait_for_window(env, probe)
@@ -153,7 +157,12 @@ def main():
         probe.terminate()
         probe.wait()
         width, height = size.split("x")
-        bare = first_frame(env, [os.path.join(OUT, "bare_window"), width, height], options.runs)
+        commands = {name: [game] for name, game in games.items()}
+        commands["bare"] = [os.path.join(OUT, "bare_window"), width, height]
+        starts = first_frames(env, commands, options.runs)
+        bare = starts.pop("bare")
+        for name, value in starts.items():
+            results[name]["first frame ms"] = value
     finally:
         server.terminate()
         server.wait()
