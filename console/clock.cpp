@@ -9,7 +9,9 @@ namespace {
 std::optional<long> fixedHundredths;
 }
 
-void fixTimeOfDay(std::optional<long> hundredths) { fixedHundredths = hundredths; }
+void fixTimeOfDay(std::optional<long> hundredths) {
+    fixedHundredths = hundredths;
+}
 
 float timeOfDay() {
     long hundredths = 0;

@@ -10,7 +10,7 @@ namespace console {
 namespace {
 
 class HeadlessPresenter final : public Presenter {
-public:
+  public:
     void pump(const Frame&, KeySink& keys, bool mayWait) override {
         // Waiting for the next byte of input is no busy loop; a terminal on standard input
         // delivers its bytes line by line.
@@ -18,12 +18,12 @@ public:
     }
     void restore() override {}
 
-private:
+  private:
     StdinKeys input_{0};
 };
 
 class ScriptPresenter final : public Presenter {
-public:
+  public:
     ScriptPresenter(std::vector<Text> keys, std::function<void(std::size_t)> afterKey)
         : keys_(std::move(keys)), afterKey_(std::move(afterKey)) {}
 
@@ -40,7 +40,7 @@ public:
     }
     void restore() override {}
 
-private:
+  private:
     std::vector<Text> keys_;
     std::function<void(std::size_t)> afterKey_;
     std::size_t next_ = 0;
@@ -49,7 +49,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Presenter> makeHeadlessPresenter() { return std::make_unique<HeadlessPresenter>(); }
+std::unique_ptr<Presenter> makeHeadlessPresenter() {
+    return std::make_unique<HeadlessPresenter>();
+}
 
 std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys,
                                                std::function<void(std::size_t)> afterKey) {

@@ -9,7 +9,7 @@
 namespace console {
 
 class KeyQueue final : public KeySink {
-public:
+  public:
     void key(std::string_view keyText) override { keys_.emplace_back(keyText); }
     void endOfInput() override { ended_ = true; }
 
@@ -23,7 +23,7 @@ public:
     void clear() { keys_.clear(); }
     void reset() { *this = KeyQueue{}; }
 
-private:
+  private:
     std::deque<Text> keys_;
     bool ended_ = false;
 };

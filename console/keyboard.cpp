@@ -27,6 +27,8 @@ Text pollKey() {
     return {};
 }
 
-void resetKeyboard() { keyQueue().reset(); }
+void resetKeyboard() {
+    keyQueue().reset();
+}
 
 }  // namespace console

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace console {
 
@@ -34,6 +35,9 @@ Text numberForm(float value) {
     }
     if (magnitude == 0.0) {
         return " 0";
+    }
+    if (magnitude < 1.0e7 && magnitude == std::floor(magnitude)) {
+        return sign + std::to_string(static_cast<long>(magnitude));  // the common case
     }
     // Round to 7 significant digits first; the exponent of the rounded value decides the form.
     char scientific[32];

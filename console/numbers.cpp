@@ -26,10 +26,16 @@ Int roundToEven(float value) {
 
 }  // namespace
 
-std::int16_t nearestInteger(float value) { return roundToEven<std::int16_t>(value); }
+std::int16_t nearestInteger(float value) {
+    return roundToEven<std::int16_t>(value);
+}
 
-std::int32_t nearestInteger32(float value) { return roundToEven<std::int32_t>(value); }
+std::int32_t nearestInteger32(float value) {
+    return roundToEven<std::int32_t>(value);
+}
 
-float floorOf(float value) { return std::floor(value); }
+float floorOf(float value) {
+    return std::floor(value);
+}
 
 }  // namespace console

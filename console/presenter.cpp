@@ -17,7 +17,9 @@ void Presenter::sleepFor(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);
 }
 
-void setPresenter(std::unique_ptr<Presenter> presenter) { current() = std::move(presenter); }
+void setPresenter(std::unique_ptr<Presenter> presenter) {
+    current() = std::move(presenter);
+}
 
 Presenter& presenter() {
     if (!current()) {

@@ -45,7 +45,7 @@ struct Frame {
 
 // Where a presenter puts the keys it reads. A key text is one byte, or byte 0 and a scan code.
 class KeySink {
-public:
+  public:
     virtual ~KeySink() = default;
     virtual void key(std::string_view keyText) = 0;
     // No more keys will ever come (standard input ended): the run ends as endProgram does.
@@ -53,7 +53,7 @@ public:
 };
 
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
 
     // Called by pollKey when no key is queued, and by the end-of-run report. Show `frame` if it

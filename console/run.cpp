@@ -16,7 +16,9 @@ struct RunEnd {
     RunOutcome outcome;
 };
 
-[[noreturn]] void finish(RunOutcome outcome) { throw RunEnd{std::move(outcome)}; }
+[[noreturn]] void finish(RunOutcome outcome) {
+    throw RunEnd{std::move(outcome)};
+}
 
 // Waits for one key after dropping those already typed; an end of input also ends the wait.
 void awaitOneKey() {
@@ -37,7 +39,9 @@ void endProgram() {
     finish(RunOutcome{false, 0, {}});
 }
 
-void stopRun() { finish(RunOutcome{true, 0, {}}); }
+void stopRun() {
+    finish(RunOutcome{true, 0, {}});
+}
 
 void fatalError(const char* message, const char* module, unsigned offset) {
     char place[16];

@@ -48,6 +48,31 @@ void setPixel(int x, int y, std::uint8_t color) {
     noteChange(x, y);
 }
 
+// A horizontal run of pixels, x from left to right inclusive, already on the screen. Redrawing
+// what is already there is the common case, so it is checked first as a whole.
+void setSpan(int left, int right, int y, std::uint8_t color) {
+    std::uint8_t* line = &state.pixels[static_cast<std::size_t>(y * ScreenWidth)];
+    bool same = true;
+    for (int x = left; x <= right; ++x) {
+        same &= line[x] == color;
+    }
+    if (same) {
+        return;
+    }
+    TextCell* cells = &state.cells[static_cast<std::size_t>(y / CellHeight * TextColumns)];
+    int first = -1, last = -1;
+    for (int x = left; x <= right; ++x) {
+        if (line[x] != color) {
+            line[x] = color;
+            cells[x / CellWidth].printed = false;
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    noteChange(first, y);
+    noteChange(last, y);
+}
+
 void clearAll() {
     state.pixels.fill(0);
     state.cells.fill(TextCell{});
@@ -87,7 +112,8 @@ void putCharacter(std::uint8_t character) {
         int left = (state.column - 1) * CellWidth;
         int top = (state.row - 1) * CellHeight;
         for (int y = 0; y < CellHeight; ++y) {
-            std::uint8_t* line = &state.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left)];
+            std::uint8_t* line =
+                &state.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left)];
             for (int x = 0; x < CellWidth; ++x) {
                 line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x))
                               ? static_cast<std::uint8_t>(state.textColor)
@@ -118,6 +144,10 @@ void printItem(const Text& item, LineEnd end) {
 }
 
 int pixelCoordinate(float value) {
+    if (value >= -1.0e6f && value <= 1.0e6f &&
+        value == static_cast<float>(static_cast<int>(value))) {
+        return static_cast<int>(value);  // whole already, as every coordinate the game passes
+    }
     double rounded = std::nearbyint(static_cast<double>(value));  // halves to even
     if (std::isnan(rounded)) {
         return -1;
@@ -145,7 +175,9 @@ Corners corners(float x1, float y1, float x2, float y2) {
 
 }  // namespace
 
-ScreenState& screenState() { return state; }
+ScreenState& screenState() {
+    return state;
+}
 
 Frame currentFrame() {
     return Frame{state.pixels, state.cells, state.changed, state.version};
@@ -157,7 +189,9 @@ Frame takeFrame() {
     return frame;
 }
 
-void resetScreen() { state = ScreenState{}; }
+void resetScreen() {
+    state = ScreenState{};
+}
 
 void setScreenMode() {
     clearAll();
@@ -182,20 +216,29 @@ void locate(float row, float column) {
     state.column = c;
 }
 
-void printText(const Text& text, LineEnd end) { printItem(text, end); }
+void printText(const Text& text, LineEnd end) {
+    printItem(text, end);
+}
 
-void printNumber(float value, LineEnd end) { printItem(numberForm(value) + " ", end); }
+void printNumber(float value, LineEnd end) {
+    printItem(numberForm(value) + " ", end);
+}
 
-void clearScreen() { clearAll(); }
+void clearScreen() {
+    clearAll();
+}
 
 void drawBox(float x1, float y1, float x2, float y2, float color) {
     std::uint8_t c = drawingColor(color);
     Corners box = corners(x1, y1, x2, y2);
-    int left = std::max(box.left, -1), right = std::min(box.right, ScreenWidth);
-    int top = std::max(box.top, -1), bottom = std::min(box.bottom, ScreenHeight);
-    for (int x = left; x <= right; ++x) {
-        setPixel(x, box.top, c);
-        setPixel(x, box.bottom, c);
+    int left = std::max(box.left, 0), right = std::min(box.right, ScreenWidth - 1);
+    int top = std::max(box.top, 0), bottom = std::min(box.bottom, ScreenHeight - 1);
+    if (left <= right) {
+        for (int y : {box.top, box.bottom}) {
+            if (y >= 0 && y < ScreenHeight) {
+                setSpan(left, right, y, c);
+            }
+        }
     }
     for (int y = top; y <= bottom; ++y) {
         setPixel(box.left, y, c);
@@ -208,10 +251,11 @@ void fillBox(float x1, float y1, float x2, float y2, float color) {
     Corners box = corners(x1, y1, x2, y2);
     int left = std::max(box.left, 0), right = std::min(box.right, ScreenWidth - 1);
     int top = std::max(box.top, 0), bottom = std::min(box.bottom, ScreenHeight - 1);
+    if (left > right) {
+        return;
+    }
     for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            setPixel(x, y, c);
-        }
+        setSpan(left, right, y, c);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "console/screen_report.h"
 
-
 #include "console/font.h"
 
 namespace console {
@@ -70,8 +69,7 @@ std::string screenText(const Frame& frame) {
     std::string out;
     for (int row = 0; row < TextRows; ++row) {
         for (int column = 0; column < TextColumns; ++column) {
-            if (cellShowsItsCharacter(frame, row, column) &&
-                !cellIsBlank(frame, row, column)) {
+            if (cellShowsItsCharacter(frame, row, column) && !cellIsBlank(frame, row, column)) {
                 out += utf8(Cp437ToUnicode[cellAt(frame, row, column).character]);
             } else if (cellIsBlank(frame, row, column)) {
                 out += ' ';

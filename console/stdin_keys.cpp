@@ -9,7 +9,7 @@
 namespace console {
 
 bool stdinIsKeyStream() {
-    struct stat info{};
+    struct stat info {};
     if (fstat(0, &info) != 0) {
         return false;
     }

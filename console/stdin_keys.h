@@ -10,7 +10,7 @@ namespace console {
 bool stdinIsKeyStream();
 
 class StdinKeys {
-public:
+  public:
     explicit StdinKeys(int fd = 0) : fd_(fd) {}
 
     // Hands every byte that can be read to `keys`, waiting up to `timeoutMs` (-1: for ever)
@@ -20,7 +20,7 @@ public:
     int fd() const { return fd_; }
     bool ended() const { return ended_; }
 
-private:
+  private:
     int fd_ = 0;
     bool ended_ = false;
 };

@@ -2,7 +2,9 @@
 
 namespace console {
 
-Text charText(int code) { return Text(1, static_cast<char>(static_cast<unsigned char>(code))); }
+Text charText(int code) {
+    return Text(1, static_cast<char>(static_cast<unsigned char>(code)));
+}
 
 Text toUpper(const Text& text) {
     Text upper = text;

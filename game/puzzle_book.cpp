@@ -22,9 +22,13 @@ DataReader Reader = {{std::begin(PuzzleBook), std::end(PuzzleBook)}, 0, 0};
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
-std::string_view currentLine() { return Reader.Lines[Reader.Line]; }
+std::string_view currentLine() {
+    return Reader.Lines[Reader.Line];
+}
 
 void skipBlanks() {
     std::string_view line = currentLine();
@@ -129,7 +133,9 @@ void useBook(std::vector<std::string_view> lines) {
     Reader = {std::move(lines), 0, 0};
 }
 
-void useBuiltInBook() { useBook({std::begin(PuzzleBook), std::end(PuzzleBook)}); }
+void useBuiltInBook() {
+    useBook({std::begin(PuzzleBook), std::end(PuzzleBook)});
+}
 
 void restoreData() {
     Reader.Line = 0;
@@ -149,7 +155,9 @@ void readNumber(float& place) {
     }
 }
 
-Text numberToText(float value) { return console::numberForm(value); }
+Text numberToText(float value) {
+    return console::numberForm(value);
+}
 
 // The search always starts from the first item and reads every item on the way as text.
 void loadPuzzle(float n) {

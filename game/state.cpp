@@ -15,7 +15,9 @@ float PuzzleNumber;
 float PuzzleCount;
 console::Text KeyText;
 
-float cellNumber(float column, float row) { return row * 5 + column + 1; }
+float cellNumber(float column, float row) {
+    return row * 5 + column + 1;
+}
 
 void toggleCell(float cell) {
     int n = nearestInteger(cell);

@@ -30,6 +30,28 @@ std::string GameRun::colorRow(int r) const {
     return line(colors, r);
 }
 
+std::string GameRun::textAt(int r, int c, int length) const {
+    std::string row = textRow(r);
+    std::string out;
+    int column = 1;
+    for (std::size_t i = 0; i < row.size();) {
+        std::size_t width = 1;
+        unsigned char lead = static_cast<unsigned char>(row[i]);
+        if (lead >= 0xF0)
+            width = 4;
+        else if (lead >= 0xE0)
+            width = 3;
+        else if (lead >= 0xC0)
+            width = 2;
+        if (column >= c && column < c + length) {
+            out += row.substr(i, width);
+        }
+        i += width;
+        ++column;
+    }
+    return out;
+}
+
 GameRun runGame(const std::vector<std::string>& keys, std::optional<long> clockHundredths) {
     std::vector<console::Text> texts;
     for (const std::string& token : keys) {
@@ -71,4 +93,56 @@ std::vector<std::string> repeat(const std::string& key, int times) {
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+std::string boardPixelsDiff(const GameRun& run, const std::vector<int>& cells, int frameColumn,
+                            int frameRow) {
+    std::string diff;
+    for (int y = 0; y <= 50; ++y) {
+        for (int x = 0; x <= 50; ++x) {
+            int expected;
+            bool onFrame =
+                frameColumn >= 0 && ((x >= 10 * frameColumn && x <= 10 * frameColumn + 10 &&
+                                      (y == 10 * frameRow || y == 10 * frameRow + 10)) ||
+                                     (y >= 10 * frameRow && y <= 10 * frameRow + 10 &&
+                                      (x == 10 * frameColumn || x == 10 * frameColumn + 10)));
+            if (onFrame) {
+                expected = 2;
+            } else if (x % 10 == 0 || y % 10 == 0) {
+                expected = 4;
+            } else {
+                expected = cells[static_cast<std::size_t>(y / 10 * 5 + x / 10)] == 1 ? 11 : 0;
+            }
+            if (run.pixel(x, y) != expected && diff.size() < 400) {
+                std::ostringstream note;
+                note << "(" << x << "," << y << ")=" << int{run.pixel(x, y)} << " want " << expected
+                     << "; ";
+                diff += note.str();
+            }
+        }
+    }
+    // Nothing to the right of or below the board on its rows and columns but text.
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 51; x < 56; ++x) {
+            if (run.pixel(x, y) != 0 && diff.size() < 400) {
+                std::ostringstream note;
+                note << "outside (" << x << "," << y << "); ";
+                diff += note.str();
+            }
+        }
+    }
+    for (int y = 51; y < 64; ++y) {
+        for (int x = 0; x < 56; ++x) {
+            if (run.pixel(x, y) != 0 && diff.size() < 400) {
+                std::ostringstream note;
+                note << "outside (" << x << "," << y << "); ";
+                diff += note.str();
+            }
+        }
+    }
+    return diff;
+}
+
+std::vector<std::string> moveTo(int column, int row) {
+    return repeat("Right", column) + repeat("Down", row);
 }

@@ -20,6 +20,8 @@ struct GameRun {
     // Row r (from 1) of the text grid.
     std::string textRow(int r) const;
     std::string colorRow(int r) const;
+    // `length` characters of text row r from column c (both from 1), as UTF-8.
+    std::string textAt(int r, int c, int length) const;
 };
 
 // Key tokens as quorbel-replay takes them ("Up", "Enter", "q", "0x03", "ext:0x3B").
@@ -31,3 +33,11 @@ std::vector<int> boardOnScreen(const GameRun& run);
 // Keys repeated.
 std::vector<std::string> repeat(const std::string& key, int times);
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b);
+
+// Empty when the board area (0,0)-(50,50) shows exactly `cells` (25 values, 1 lit) with red
+// outlines and, if frameColumn >= 0, the green frame on that cell; otherwise what differs.
+std::string boardPixelsDiff(const GameRun& run, const std::vector<int>& cells, int frameColumn = -1,
+                            int frameRow = -1);
+
+// Keys that move a frame from the top-left cell to (column, row).
+std::vector<std::string> moveTo(int column, int row);

@@ -61,22 +61,30 @@ bool addToken(Options& options, const std::string& token, std::string& error) {
 std::optional<console::Text> parseKeyToken(const std::string& token) {
     using console::charText;
     std::string name = lowered(token);
-    if (name == "up") return charText(0) + "H";
-    if (name == "down") return charText(0) + "P";
-    if (name == "left") return charText(0) + "K";
-    if (name == "right") return charText(0) + "M";
-    if (name == "enter") return charText(13);
-    if (name == "esc") return charText(27);
-    if (token.size() == 1) return token;
-    if (auto byte = hexByte(token)) return charText(*byte);
+    if (name == "up")
+        return charText(0) + "H";
+    if (name == "down")
+        return charText(0) + "P";
+    if (name == "left")
+        return charText(0) + "K";
+    if (name == "right")
+        return charText(0) + "M";
+    if (name == "enter")
+        return charText(13);
+    if (name == "esc")
+        return charText(27);
+    if (token.size() == 1)
+        return token;
+    if (auto byte = hexByte(token))
+        return charText(*byte);
     if (name.rfind("ext:", 0) == 0) {
-        if (auto code = hexByte(token.substr(4))) return charText(0) + charText(*code);
+        if (auto code = hexByte(token.substr(4)))
+            return charText(0) + charText(*code);
     }
     return std::nullopt;
 }
 
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
-                                    std::string& error) {
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

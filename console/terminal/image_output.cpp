@@ -1,0 +1,83 @@
+#include "console/terminal/image_output.h"
+
+#include <algorithm>
+
+#include "console/terminal/kitty_encoder.h"
+#include "console/terminal/sixel_encoder.h"
+
+namespace console::terminal {
+
+namespace {
+
+int cellsFor(int pixels, int cell) {
+    return cell > 0 ? (pixels + cell - 1) / cell : 0;
+}
+
+}  // namespace
+
+ImageOutput::ImageOutput(Kind kind, const Capabilities& capabilities, TerminalSize size)
+    : kind_(kind), cellWidth_(capabilities.cellWidth), cellHeight_(capabilities.cellHeight) {
+    if ((cellWidth_ <= 0 || cellHeight_ <= 0) && size.columns > 0 && size.rows > 0) {
+        cellWidth_ = size.pixelWidth / size.columns;
+        cellHeight_ = size.pixelHeight / size.rows;
+    }
+    if (cellWidth_ <= 0 || cellHeight_ <= 0) {
+        cellWidth_ = cellHeight_ = 0;
+    }
+}
+
+Requirement ImageOutput::sizeNeeded() const {
+    Requirement need;
+    need.columns = std::max(need.columns, cellsFor(ScreenWidth, cellWidth_));
+    need.rows = std::max(need.rows, cellsFor(ScreenHeight, cellHeight_));
+    if (kind_ == Sixel) {
+        need.rows += 1;
+    }
+    return need;
+}
+
+std::string ImageOutput::update(const Frame& frame) {
+    Rect box{ScreenWidth, ScreenHeight, 0, 0};
+    if (!known_ || shown_.size() != frame.pixels.size()) {
+        box = Rect{0, 0, ScreenWidth, ScreenHeight};
+    } else {
+        for (int y = 0; y < ScreenHeight; ++y) {
+            for (int x = 0; x < ScreenWidth; ++x) {
+                std::size_t i = static_cast<std::size_t>(y * ScreenWidth + x);
+                if (shown_[i] != frame.pixels[i]) {
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+            }
+        }
+    }
+    if (box.empty()) {
+        return {};
+    }
+    std::string out;
+    if (kind_ == Kitty) {
+        out = known_ ? kittyUpdateRect(frame, box)
+                     : "\x1b[H" + kittyDelete() + kittyShowScreen(frame);
+    } else if (kind_ == Sixel) {
+        if (cellWidth_ == 0) {
+            box = Rect{0, 0, ScreenWidth, ScreenHeight};
+        }
+        int column = cellWidth_ ? box.left / cellWidth_ : 0;
+        int row = cellHeight_ ? box.top / cellHeight_ : 0;
+        box.left = column * cellWidth_;
+        box.top = row * cellHeight_;
+        out = "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H' +
+              encodeSixel(frame, box);
+    }
+    shown_.assign(frame.pixels.begin(), frame.pixels.end());
+    known_ = true;
+    return out;
+}
+
+std::string ImageOutput::undoSequence() const {
+    return kind_ == Kitty ? kittyDelete() : "";
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,48 @@
+// The screen as one pixel-exact image (sixel or kitty graphics), updated by the rectangle that
+// changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/presenter.h"
+#include "console/terminal/size_message.h"
+#include "console/terminal/terminal_mode.h"
+#include "console/terminal/terminal_probe.h"
+
+namespace console::terminal {
+
+class ImageOutput {
+  public:
+    enum Kind { None, Sixel, Kitty };
+
+    ImageOutput() = default;
+    // The cell size comes from the terminal's answer, else from the pixel size it reports.
+    ImageOutput(Kind kind, const Capabilities& capabilities, TerminalSize size);
+
+    bool active() const { return kind_ != None; }
+    Kind kind() const { return kind_; }
+
+    // The terminal size at which the image fits without scrolling: a sixel image that reaches
+    // the last row scrolls the screen, so sixel needs one row more than the image covers.
+    Requirement sizeNeeded() const;
+
+    // Bytes that bring the image up to `frame`: all of it at first and after forget(), else
+    // the box around the pixels that changed (rounded out to whole cells for sixel, whose
+    // images start at a cell's corner).
+    std::string update(const Frame& frame);
+    void forget() { known_ = false; }
+
+    // What takes the image away again at the end.
+    std::string undoSequence() const;
+
+  private:
+    Kind kind_ = None;
+    int cellWidth_ = 0;  // pixels, 0 when not known
+    int cellHeight_ = 0;
+    bool known_ = false;
+    std::vector<std::uint8_t> shown_;
+};
+
+}  // namespace console::terminal

@@ -1,0 +1,34 @@
+#include "console/terminal/size_message.h"
+
+#include <sstream>
+#include <vector>
+
+namespace console::terminal {
+
+std::string sizeMessage(Requirement need, int columns, int rows) {
+    std::string text = "Quorbel needs a terminal of at least " + std::to_string(need.columns) +
+                       " x " + std::to_string(need.rows) + " characters; this one is " +
+                       std::to_string(columns) + " x " + std::to_string(rows) +
+                       ". Please make it larger.";
+    std::vector<std::string> lines(1);
+    std::istringstream words(text);
+    std::string word;
+    int width = columns > 0 ? columns : 80;
+    while (words >> word) {
+        std::string& line = lines.back();
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.emplace_back();
+        }
+        if (!lines.back().empty()) {
+            lines.back() += ' ';
+        }
+        lines.back() += word;
+    }
+    std::string out = "\x1b[0m\x1b[2J";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
+    }
+    return out;
+}
+
+}  // namespace console::terminal

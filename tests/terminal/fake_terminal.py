@@ -1,0 +1,219 @@
+"""Runs quorbel on a pseudo-terminal that answers its queries as a chosen terminal would, and
+decodes the images it draws: image_mode.py CASE QUORBEL REPLAY.
+
+Sixel images are decoded by libsixel (through ctypes), kitty graphics by hand."""
+import base64
+import ctypes
+import os
+import pty
+import re
+import select
+import struct
+import sys
+import tempfile
+import termios
+import threading
+import fcntl
+import time
+import zlib
+
+from tmux_terminal import DEADLINE, Replay, VGA, wait_for
+
+COLUMNS, ROWS, CELL_W, CELL_H = 100, 40, 8, 16
+
+
+class FakeTerminal:
+    def __init__(self, quorbel, answers, environment=None):
+        self.answers = answers  # query bytes -> reply bytes
+        self.output = b""
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
+        env.update(environment or {})
+        for keep in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if keep in os.environ:
+                env[keep] = os.environ[keep]
+        self.started = time.monotonic()
+        pid, fd = pty.fork()
+        if pid == 0:
+            size = struct.pack("HHHH", ROWS, COLUMNS, COLUMNS * CELL_W, ROWS * CELL_H)
+            fcntl.ioctl(0, termios.TIOCSWINSZ, size)
+            os.execve(quorbel, [quorbel], env)
+        self.pid, self.fd = pid, fd
+        self.lock = threading.Lock()
+        self.closed = False
+        threading.Thread(target=self._serve, daemon=True).start()
+
+    def _serve(self):
+        """Reads what the program writes and answers its queries at once, as a terminal does."""
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.fd, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            with self.lock:
+                self.output += chunk
+            pending += chunk
+            while True:
+                found = [(pending.find(q), q) for q in self.answers]
+                found = [(at, q) for at, q in found if at >= 0]
+                if not found:
+                    break
+                at, query = min(found)
+                os.write(self.fd, self.answers[query])
+                pending = pending[at + len(query):]
+            pending = pending[-64:]  # a query cut in two
+        self.closed = True
+
+    def pump(self):
+        """What the program wrote so far (answering happens in the background)."""
+        time.sleep(0.005)
+        with self.lock:
+            return self.output
+
+    def type(self, data):
+        os.write(self.fd, data)
+
+    def finish(self):
+        """Quits with Q from play and returns the exit status."""
+        self.type(b"q")
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            self.pump()
+            done, status = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                wait_for("the last output", lambda: self.closed)
+                return os.waitstatus_to_exitcode(status)
+        raise AssertionError("the program did not end")
+
+
+class Sixel:
+    def __init__(self):
+        self.lib = ctypes.CDLL("libsixel.so.1")
+        self.lib.sixel_decode_raw.argtypes = [
+            ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte)),
+            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+            ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte)), ctypes.POINTER(ctypes.c_int),
+            ctypes.c_void_p]
+
+    def paint(self, stream, canvas):
+        """Each "CSI row;col H" followed by a sixel image, painted onto the canvas."""
+        for m in re.finditer(rb"\x1b\[(\d+);(\d+)H(\x1bP[^\x1b]*\x1b\\)", stream):
+            row, column, data = int(m.group(1)) - 1, int(m.group(2)) - 1, m.group(3)
+            w, h = map(int, re.search(rb'"1;1;(\d+);(\d+)', data).groups())
+            pixels = ctypes.POINTER(ctypes.c_ubyte)()
+            palette = ctypes.POINTER(ctypes.c_ubyte)()
+            width, height, colours = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+            status = self.lib.sixel_decode_raw(data, len(data), ctypes.byref(pixels),
+                                               ctypes.byref(width), ctypes.byref(height),
+                                               ctypes.byref(palette), ctypes.byref(colours), None)
+            assert status == 0, status
+            for y in range(h):
+                for x in range(w):
+                    i = pixels[y * width.value + x]
+                    rgb = tuple(palette[i * 3 + k] for k in range(3))
+                    near = [n for n, c in enumerate(VGA)
+                            if all(abs(a - b) <= 2 for a, b in zip(c, rgb))]
+                    canvas[(row * CELL_H + y) * 640 + column * CELL_W + x] = near[0] if near else -1
+
+
+def paint_kitty(stream, canvas):
+    keys, payload = {}, b""
+    for m in re.finditer(rb"\x1b_G([^;\x1b]*)(?:;([^\x1b]*))?\x1b\\", stream):
+        keys.update(dict(kv.split(b"=", 1) for kv in m.group(1).split(b",") if b"=" in kv))
+        payload += m.group(2) or b""
+        if keys.get(b"m") == b"1":
+            continue
+        if keys.get(b"a") in (b"T", b"f") and payload:
+            w, h = int(keys[b"s"]), int(keys[b"v"])
+            left = int(keys.get(b"x", b"0")) if keys[b"a"] == b"f" else 0
+            top = int(keys.get(b"y", b"0")) if keys[b"a"] == b"f" else 0
+            rgb = zlib.decompress(base64.b64decode(payload))
+            for y in range(h):
+                for x in range(w):
+                    p = tuple(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3])
+                    canvas[(top + y) * 640 + left + x] = VGA.index(p) if p in VGA else -1
+        keys, payload = {}, b""
+
+
+def image_case(answers, paint, restore_marks, setup_marks=()):
+    def run(quorbel, replay_tool):
+        term = FakeTerminal(quorbel, answers)
+        workdir = tempfile.mkdtemp(prefix="quorbel-image-")
+        canvas = [-1] * (640 * 480)
+        painted = 0  # bytes of output already painted
+
+        def paint_new():
+            nonlocal painted
+            output = term.pump()
+            end = output.rfind(b"\x1b\\") + 2  # only whole sequences
+            if end > painted:
+                paint(output[painted:end], canvas)
+                painted = end
+        typed = []
+        for keys in ([], ["1"], ["Enter"], ["Right", "Enter"], ["Down", "Enter"]):
+            term.type(b"".join({"Enter": b"\r", "Right": b"\x1b[C", "Down": b"\x1bOB"}
+                               .get(k, k.encode()) for k in keys))
+            typed += keys
+            want = [p for row in Replay(replay_tool, typed, workdir).pixels for p in row]
+            before = len(term.pump())
+            wait_for(f"the image after {typed}", lambda: paint_new() or canvas == want)
+            if typed:  # a key redraws a rectangle, not the whole screen
+                assert len(term.pump()) - before < 20000, len(term.pump()) - before
+        for mark in setup_marks:
+            assert mark in term.pump(), mark
+        assert term.finish() == 0
+        tail = term.pump()[-300:]
+        for mark in restore_marks + [b"\x1b[?1049l", b"\x1b[?25h", b"\x1b[?7h"]:
+            assert mark in tail, (mark, tail)
+    return run
+
+
+def silent(quorbel, replay_tool):
+    """A terminal that answers nothing: the program stops waiting and draws cells."""
+    term = FakeTerminal(quorbel, {})
+    wait_for("the title in cells", lambda: b"Korvane" in term.pump())
+    elapsed = time.monotonic() - term.started
+    assert elapsed < 2, elapsed
+    assert b"\x1bP" not in term.pump() and b"\x1b_Ga=T" not in term.pump()
+    term.type(b"1\r")
+    assert term.finish() == 0
+
+
+def keys_during_probe(quorbel, replay_tool):
+    """A key typed while the program waits for the terminal's answers is kept for the game."""
+    term = FakeTerminal(quorbel, {})
+    wait_for("the queries", lambda: b"\x1b[c" in term.pump())
+    term.type(b"1")
+    term.type(b"\x1b[?62;22c")
+    wait_for("the selection screen", lambda: b"Puzzle" in term.pump())
+    term.type(b"\r")
+    assert term.finish() == 0
+
+
+DA1_SIXEL = b"\x1b[?62;4;22c"
+CASES = {
+    # 16 colours and a palette that can be set: the VGA colours go into the ANSI slots
+    # (brown, VGA 6, is ANSI 3) and are reset at the end.
+    "image_sixel": image_case({b"\x1b]4;1;?\x1b\\": b"\x1b]4;1;rgb:cdcd/0000/0000\x1b\\",
+                               b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": DA1_SIXEL},
+                              Sixel().paint, [b"\x1b]104\x1b\\"], [b"\x1b]4;3;rgb:aa/55/00\x1b\\"]),
+    "image_kitty": image_case({b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
+                               b"\x1b[?2026$p": b"\x1b[?2026;2$y", b"\x1b[c": b"\x1b[?62;22c"},
+                              paint_kitty, [b"\x1b_Ga=d", b"\x1b[?2026l"]),
+    "image_none_when_silent": silent,
+    "keys_during_probe": keys_during_probe,
+}
+
+
+def main():
+    if sys.argv[1] == "--list":
+        print("\n".join(CASES))
+        return
+    CASES[sys.argv[1]](*sys.argv[2:4])
+    print(f"{sys.argv[1]}: ok")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,143 @@
+#include "console/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace console::terminal {
+namespace {
+
+std::string ext(unsigned char scan) {
+    return std::string{'\0', static_cast<char>(scan)};
+}
+
+std::vector<std::string> keysOf(const std::vector<InputEvent>& events) {
+    std::vector<std::string> keys;
+    for (const InputEvent& event : events) {
+        if (event.kind == InputEvent::Key) {
+            keys.push_back(event.text);
+        }
+    }
+    return keys;
+}
+
+// Everything at once, then byte by byte: a sequence split across reads decodes the same.
+std::vector<std::string> decodeWhole(const std::string& bytes) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.feed(bytes, events);
+    decoder.expire(events);
+    return keysOf(events);
+}
+
+std::vector<std::string> decodeBytewise(const std::string& bytes) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    for (char byte : bytes) {
+        decoder.feed(std::string_view(&byte, 1), events);
+    }
+    decoder.expire(events);
+    return keysOf(events);
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+TEST(TerminalKeyDecoder, DecodesKeysToPcKeyTexts) {
+    const std::vector<Case> cases = {
+        {"plain characters", "1q\r", {"1", "q", "\r"}},
+        {"Ctrl+C is byte 3", "\x03", {"\x03"}},
+        {"arrows, CSI form",
+         "\x1b[A\x1b[B\x1b[C\x1b[D",
+         {ext(0x48), ext(0x50), ext(0x4D), ext(0x4B)}},
+        {"arrows, SS3 form",
+         "\x1bOA\x1bOB\x1bOC\x1bOD",
+         {ext(0x48), ext(0x50), ext(0x4D), ext(0x4B)}},
+        {"modified arrow is the arrow", "\x1b[1;5A", {ext(0x48)}},
+        {"Home and End, three forms",
+         "\x1b[H\x1bOF\x1b[1~\x1b[4~",
+         {ext(0x47), ext(0x4F), ext(0x47), ext(0x4F)}},
+        {"editing keys",
+         "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+         {ext(0x52), ext(0x53), ext(0x49), ext(0x51)}},
+        {"F1..F4, SS3 form",
+         "\x1bOP\x1bOQ\x1bOR\x1bOS",
+         {ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E)}},
+        {"F5..F10",
+         "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+         {ext(0x3F), ext(0x40), ext(0x41), ext(0x42), ext(0x43), ext(0x44)}},
+        {"F1, tilde and Linux console forms",
+         "\x1b[11~\x1b[[A\x1b[[E",
+         {ext(0x3B), ext(0x3B), ext(0x3F)}},
+        {"modified F3 is F3, not a position report", "\x1b[1;2R", {ext(0x3D)}},
+        {"application keypad", "\x1bOp\x1bOy\x1bOM\x1bOk", {"0", "9", "\r", "+"}},
+        {"lone Escape at the end", "\x1b", {"\x1b"}},
+        {"Escape then a sequence", "\x1b\x1b[B", {"\x1b", ext(0x50)}},
+        {"Escape then Enter", "\x1b\r", {"\x1b", "\r"}},
+        {"unknown CSI dropped whole", "a\x1b[?1;2;3zb\x1b[99~c", {"a", "b", "c"}},
+        {"Alt+key dropped", "\x1bxq", {"q"}},
+        {"UTF-8 to code page 437", "\xc3\xa9\xc3\x84", {"\x82", "\x8e"}},
+        {"UTF-8 outside code page 437 dropped",
+         "\xe2\x82\xac"
+         "x",
+         {"x"}},
+        {"Backspace (DEL) is 8", "\x7f", {"\b"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decodeWhole(c.bytes), c.keys) << c.name;
+        EXPECT_EQ(decodeBytewise(c.bytes), c.keys) << c.name << " (byte by byte)";
+    }
+}
+
+TEST(TerminalKeyDecoder, RepliesToQueriesAreNeverKeys) {
+    const std::string replies =
+        "\x1b[?62;4;22c"                   // device attributes
+        "\x1b_Gi=31;OK\x1b\\"              // kitty graphics
+        "\x1b]4;1;rgb:cdcd/0000/0000\x07"  // palette colour, BEL-ended
+        "\x1b]4;2;rgb:0000/cdcd/0000\x1b\\"
+        "\x1b[?2026;2$y"           // mode report
+        "\x1b[6;16;8t"             // cell size
+        "\x1bP>|xterm(388)\x1b\\"  // a DCS string
+        "\x1b[12;40R";             // a cursor position report
+    for (auto decode : {decodeWhole, decodeBytewise}) {
+        EXPECT_EQ(decode("1" + replies + "2"), (std::vector<std::string>{"1", "2"}));
+    }
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.feed(replies, events);
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(events[0], (InputEvent{InputEvent::Reply, "\x1b[?62;4;22c"}));
+    EXPECT_EQ(events[1], (InputEvent{InputEvent::Reply, "\x1b_Gi=31;OK\x1b\\"}));
+}
+
+TEST(TerminalKeyDecoder, HoldsAnIncompleteSequenceUntilMoreComesOrTimeRunsOut) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.feed("\x1b", events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(decoder.pending());
+    decoder.feed("[", events);
+    EXPECT_TRUE(decoder.pending());
+    decoder.feed("A", events);
+    EXPECT_FALSE(decoder.pending());
+    EXPECT_EQ(keysOf(events), std::vector<std::string>{ext(0x48)});
+
+    events.clear();
+    decoder.feed("\x1b", events);
+    decoder.expire(events);
+    EXPECT_FALSE(decoder.pending());
+    EXPECT_EQ(keysOf(events), std::vector<std::string>{"\x1b"});
+
+    events.clear();  // an unfinished sequence is dropped, and what follows decodes afresh
+    decoder.feed("\x1b[1;", events);
+    decoder.expire(events);
+    decoder.feed("q", events);
+    EXPECT_EQ(keysOf(events), std::vector<std::string>{"q"});
+}
+
+}  // namespace
+}  // namespace console::terminal
