@@ -45,7 +45,15 @@ Watch watchScreen() {
     // Damage to the root window includes every window's drawing.
     watch.damage =
         XDamageCreate(watch.display, DefaultRootWindow(watch.display), XDamageReportRawRectangles);
+    // A new damage object reports the whole screen at once: drop that, so that looking at it
+    // does not delay the events that matter.
     XSync(watch.display, False);
+    XDamageSubtract(watch.display, watch.damage, None, None);
+    XSync(watch.display, False);
+    while (XPending(watch.display)) {
+        XEvent event;
+        XNextEvent(watch.display, &event);
+    }
     return watch;
 }
 
