@@ -7,7 +7,8 @@ Builds the release game, a busy-polling build (QUORBEL_BUSY_POLL=ON) and two sma
 (a bare SDL2 window, and a probe that sees presents through the X DAMAGE extension and sends
 keys through XTEST), then prints for each build: CPU use while waiting at the play screen for
 10 s, key-to-present latency over 200 keys (median, p99), start to first presented frame
-(median over N starts; the bare window's figure beside it) and peak RSS; and the ratios.
+(median over N starts, by turns with two bare SDL2 windows that present one frame: a clear,
+and a streaming texture scaled up as the game's picture is) and peak RSS; and the ratios.
 Uses SDL's software renderer, as the tests do.
 """
 
@@ -159,8 +160,10 @@ def main():
         width, height = size.split("x")
         commands = {name: [game] for name, game in games.items()}
         commands["bare"] = [os.path.join(OUT, "bare_window"), width, height]
+        commands["bare texture"] = [os.path.join(OUT, "bare_window"), width, height, "texture"]
         starts = first_frames(env, commands, options.runs)
         bare = starts.pop("bare")
+        bare_texture = starts.pop("bare texture")
         for name, value in starts.items():
             results[name]["first frame ms"] = value
     finally:
@@ -176,11 +179,17 @@ def main():
     for name in sleeping:
         ratio = sleeping[name] / busy[name] if busy[name] else float("nan")
         print(f"{name:24}{sleeping[name]:12.2f}{busy[name]:14.2f}{ratio:9.3f}   {bars[name]}")
-    print(f"{'bare SDL2 window':24}{bare:12.2f}{'':14}{sleeping['first frame ms'] / bare:9.3f}"
-          "   (first frame ms; ratio: game / bare)")
-    ok = (sleeping["idle CPU %"] <= 0.5 and sleeping["latency p99 ms"] <= 16.7
-          and sleeping["peak RSS MB"] <= 20 and sleeping["first frame ms"] <= bare)
-    print("bars met" if ok else "bars NOT all met")
+    print(f"{'bare window, clear':24}{bare:12.2f}{'':14}{sleeping['first frame ms'] / bare:9.3f}"
+          "   first frame ms; ratio: game / bare")
+    print(f"{'bare window, texture':24}{bare_texture:12.2f}{'':14}"
+          f"{sleeping['first frame ms'] / bare_texture:9.3f}"
+          "   (a 640x480 streaming texture scaled up, as the game draws)")
+    for name, met in [("idle CPU", sleeping["idle CPU %"] <= 0.5),
+                      ("latency p99", sleeping["latency p99 ms"] <= 16.7),
+                      ("peak RSS", sleeping["peak RSS MB"] <= 20),
+                      ("first frame vs bare clear", sleeping["first frame ms"] <= bare),
+                      ("first frame vs bare texture", sleeping["first frame ms"] <= bare_texture)]:
+        print(f"  {name}: {'met' if met else 'NOT met'}")
     return 0
 
 
