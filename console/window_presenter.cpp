@@ -84,10 +84,10 @@ class WindowPresenter final : public Presenter {
             return;
         }
         CountingSink sink(keys);
-        // Events first: an expose or resize among them must be drawn before any sleep.
-        takeEvents(sink);
         show(frame);
+        takeEvents(sink);
         if (MaySleep && mayWait && sink.count() == 0) {
+            show(frame);  // an expose or resize among those events, before sleeping
             // The game polls without pause; this is where the process sleeps instead.
             sleepUntilEvent();
             takeEvents(sink);
