@@ -1,8 +1,338 @@
-// Placeholder until the desktop window exists: there is never a display.
+// The desktop window: the screen through SDL2 at a whole scale, keys from the window (and from
+// standard input when that is a stream of keys).
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "console/palette.h"
 #include "console/presenters.h"
+#include "console/run.h"
+#include "console/stdin_feed.h"
+#include "console/stdin_keys.h"
+#include "console/window_keys.h"
+#include "console/window_layout.h"
+#include "console/window_video.h"
 
 namespace console {
-std::unique_ptr<Presenter> makeWindowPresenter() {
-    return nullptr;
+
+namespace {
+
+#ifdef QUORBEL_BUSY_POLL
+constexpr bool MaySleep = false;  // the benchmark's comparison build
+#else
+constexpr bool MaySleep = true;
+#endif
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t shownVersion = 0;  // of the frame the texture holds
+    bool convertAll = true;          // the texture holds nothing of the frame yet, or lost it
+    bool mustPresent = true;         // shown, exposed, resized, fullscreen changed
+    bool fullscreen = false;
+    int displayFd = -1;          // the X connection, awaited with poll; -1: SDL_WaitEvent
+    int wakePipe[2] = {-1, -1};  // written by the standard-input thread
+    WindowKeyReader keys;
+    std::unique_ptr<StdinFeed> input;
+};
+
+// Counts what passes, so that pump knows whether it may still sleep.
+class CountingSink final : public KeySink {
+  public:
+    explicit CountingSink(KeySink& inner) : inner_(inner) {}
+    void key(std::string_view keyText) override {
+        ++count_;
+        inner_.key(keyText);
+    }
+    void endOfInput() override {
+        ++count_;
+        inner_.endOfInput();
+    }
+    int count() const { return count_; }
+
+  private:
+    KeySink& inner_;
+    int count_ = 0;
+};
+
+std::uint32_t textureColor(std::uint8_t index) {
+    Rgb rgb = VgaPalette[index & 15];
+    return (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
 }
+
+SDL_Texture* makeTexture(SDL_Renderer* renderer) {
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    if (texture) {
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+    return texture;
+}
+
+class WindowPresenter final : public Presenter {
+  public:
+    explicit WindowPresenter(WindowState state) : state_(std::move(state)) {}
+    ~WindowPresenter() override { restore(); }
+
+    void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
+        if (!state_.window) {
+            return;
+        }
+        CountingSink sink(keys);
+        show(frame);
+        takeEvents(sink);
+        if (MaySleep && mayWait && sink.count() == 0) {
+            show(frame);  // an expose or resize among those events, before sleeping
+            // The game polls without pause; this is where the process sleeps instead.
+            sleepUntilEvent();
+            takeEvents(sink);
+        }
+    }
+
+    void restore() override {
+        state_.input.reset();
+        for (int& end : state_.wakePipe) {
+            if (end >= 0) {
+                ::close(end);
+                end = -1;
+            }
+        }
+        if (!state_.window) {
+            return;
+        }
+        SDL_DestroyTexture(state_.texture);
+        SDL_DestroyRenderer(state_.renderer);
+        SDL_DestroyWindow(state_.window);
+        state_.texture = nullptr;
+        state_.renderer = nullptr;
+        state_.window = nullptr;
+        stopVideo();
+    }
+
+    bool interactive() const override { return !state_.input; }
+
+  private:
+    void show(const Frame& frame) {
+        if (frame.version != state_.shownVersion || state_.convertAll) {
+            convert(frame);
+        }
+        if (state_.mustPresent) {
+            render();
+        }
+    }
+
+    // Takes the frame's changed pixels into the texture, written in place (no copy kept).
+    void convert(const Frame& frame) {
+        if (frame.pixels.size() != std::size_t{ScreenWidth} * ScreenHeight || !state_.texture) {
+            return;
+        }
+        Rect area = state_.convertAll ? Rect{0, 0, ScreenWidth, ScreenHeight} : frame.changed;
+        area.left = std::max(area.left, 0);
+        area.top = std::max(area.top, 0);
+        area.right = std::min(area.right, ScreenWidth);
+        area.bottom = std::min(area.bottom, ScreenHeight);
+        state_.shownVersion = frame.version;
+        state_.convertAll = false;
+        if (area.empty()) {
+            return;
+        }
+        SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(state_.texture, &rect, &locked, &pitch) != 0) {
+            state_.convertAll = true;
+            return;
+        }
+        for (int y = area.top; y < area.bottom; ++y) {
+            const std::uint8_t* from = &frame.pixels[y * ScreenWidth];
+            auto* to = reinterpret_cast<std::uint32_t*>(static_cast<char*>(locked) +
+                                                        (y - area.top) * pitch);
+            for (int x = area.left; x < area.right; ++x) {
+                to[x - area.left] = textureColor(from[x]);
+            }
+        }
+        SDL_UnlockTexture(state_.texture);
+        state_.mustPresent = true;
+    }
+
+    void render() {
+        state_.mustPresent = false;
+        int width = 0;
+        int height = 0;
+        if (SDL_GetRendererOutputSize(state_.renderer, &width, &height) != 0) {
+            return;
+        }
+        Rect picture = pictureRect(width, height);
+        SDL_Rect place{picture.left, picture.top, picture.right - picture.left,
+                       picture.bottom - picture.top};
+        if (place.w != width || place.h != height) {  // black bars
+            SDL_SetRenderDrawColor(state_.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(state_.renderer);
+        }
+        SDL_RenderCopy(state_.renderer, state_.texture, nullptr, &place);
+        SDL_RenderPresent(state_.renderer);
+    }
+
+    // SDL_WaitEvent on X11 wakes itself by sending the window a message over a second X
+    // connection, and an X error ends the process when that message reaches the server after
+    // the window is gone (the window closed just after a key, say). Waiting on the X
+    // connection directly sends nothing.
+    void sleepUntilEvent() {
+        if (state_.displayFd < 0) {
+            SDL_WaitEvent(nullptr);
+            return;
+        }
+        SDL_PumpEvents();  // reads everything the X connection has buffered
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            return;
+        }
+        pollfd watch[2] = {{state_.displayFd, POLLIN, 0}, {state_.wakePipe[0], POLLIN, 0}};
+        // A signal ends the wait early (EINTR); SDL makes SDL_QUIT of it at the next pump.
+        ::poll(watch, state_.wakePipe[0] >= 0 ? 2 : 1, -1);
+    }
+
+    void takeEvents(KeySink& keys) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            handle(event, keys);
+        }
+        if (state_.input) {
+            char drained[64];
+            while (::read(state_.wakePipe[0], drained, sizeof drained) > 0) {
+            }
+            state_.input->deliver(keys);
+        }
+    }
+
+    void handle(const SDL_Event& event, KeySink& keys) {
+        switch (event.type) {
+            case SDL_QUIT:  // also SIGTERM and SIGINT
+                endProgram();
+            case SDL_WINDOWEVENT:
+                windowEvent(event.window.event);
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keysym& key = event.key.keysym;
+                WindowKey meaning = state_.keys.keyDown(key.scancode, key.sym, key.mod);
+                if (meaning.action == WindowAction::GameKey) {
+                    keys.key(meaning.text);
+                } else if (meaning.action == WindowAction::ToggleFullscreen) {
+                    toggleFullscreen();
+                }
+                break;
+            }
+            case SDL_TEXTINPUT:
+                for (const Text& key : state_.keys.textInput(event.text.text)) {
+                    keys.key(key);
+                }
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                SDL_DestroyTexture(state_.texture);
+                state_.texture = makeTexture(state_.renderer);
+                state_.convertAll = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                state_.convertAll = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void windowEvent(std::uint8_t what) {
+        switch (what) {
+            case SDL_WINDOWEVENT_CLOSE:
+                endProgram();
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                state_.mustPresent = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void toggleFullscreen() {
+        state_.fullscreen = !state_.fullscreen;
+        SDL_SetWindowFullscreen(state_.window,
+                                state_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        state_.mustPresent = true;
+    }
+
+    WindowState state_;
+};
+
+// Window, renderer and texture; false (and everything undone) if any of them fails.
+bool openWindow(WindowState& state) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
+    }
+    int scale = openingScale(usable.w, usable.h);
+    // Hidden until the renderer exists: making a renderer can re-create the window.
+    state.window = SDL_CreateWindow(
+        "Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+        ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (state.window) {
+        state.renderer = SDL_CreateRenderer(state.window, -1, 0);
+    }
+    if (state.renderer) {
+        state.texture = makeTexture(state.renderer);
+    }
+    if (!state.texture) {
+        if (state.renderer) {
+            SDL_DestroyRenderer(state.renderer);
+        }
+        if (state.window) {
+            SDL_DestroyWindow(state.window);
+        }
+        return false;
+    }
+    SDL_SetWindowMinimumSize(state.window, ScreenWidth / 10, ScreenHeight / 10);
+    SDL_ShowWindow(state.window);  // text input is on from SDL's start
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> makeWindowPresenter() {
+    // Sharp pixels whatever the user's settings say; a puzzle left open may let the screen
+    // saver start.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!startVideo()) {
+        return nullptr;
+    }
+    WindowState state;
+    if (!openWindow(state)) {
+        stopVideo();
+        return nullptr;
+    }
+    state.displayFd = displayConnection(SDL_GetWindowID(state.window));
+    if (stdinIsKeyStream() && ::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+        int wakeFd = state.wakePipe[1];
+        bool pushEvent = state.displayFd < 0;
+        std::uint32_t wakeEvent = pushEvent ? SDL_RegisterEvents(1) : 0;
+        state.input = std::make_unique<StdinFeed>(0, [wakeFd, pushEvent, wakeEvent] {
+            char wake = 0;
+            [[maybe_unused]] ssize_t written = ::write(wakeFd, &wake, 1);
+            if (pushEvent) {
+                SDL_Event event{};
+                event.type = wakeEvent;
+                SDL_PushEvent(&event);
+            }
+        });
+    }
+    return std::make_unique<WindowPresenter>(std::move(state));
+}
+
 }  // namespace console

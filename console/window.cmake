@@ -1,0 +1,23 @@
+# The desktop window, through SDL2.
+find_package(SDL2 REQUIRED)
+target_sources(quorbel_core PRIVATE
+  console/stdin_feed.cpp
+  console/window_keys.cpp
+  console/window_layout.cpp
+  console/window_presenter.cpp
+  console/window_video.cpp
+)
+target_link_libraries(quorbel_core PRIVATE SDL2::SDL2)
+find_package(Threads REQUIRED)
+target_link_libraries(quorbel_core PUBLIC Threads::Threads)
+
+# A window that never sleeps, only for the benchmark's comparison.
+option(QUORBEL_BUSY_POLL "Window presenter polls without ever sleeping (benchmark only)" OFF)
+if(QUORBEL_BUSY_POLL)
+  set_property(SOURCE console/window_presenter.cpp APPEND PROPERTY COMPILE_DEFINITIONS QUORBEL_BUSY_POLL)
+endif()
+
+# With a window the game belongs in the desktop's menus.
+if(NOT EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/../desktop/desktop.cmake)
+endif()

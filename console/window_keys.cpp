@@ -1,0 +1,181 @@
+#include "console/window_keys.h"
+
+#include <SDL2/SDL_keyboard.h>
+
+#include <optional>
+
+#include "console/font.h"
+
+namespace console {
+
+namespace {
+
+Text extended(int scanCode) {
+    return Text{'\0', static_cast<char>(scanCode)};
+}
+
+// BIOS scan codes of the keys without a character, by SDL scancode.
+std::optional<int> biosScanCode(int scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_UP:
+            return 0x48;
+        case SDL_SCANCODE_DOWN:
+            return 0x50;
+        case SDL_SCANCODE_LEFT:
+            return 0x4B;
+        case SDL_SCANCODE_RIGHT:
+            return 0x4D;
+        case SDL_SCANCODE_HOME:
+            return 0x47;
+        case SDL_SCANCODE_END:
+            return 0x4F;
+        case SDL_SCANCODE_PAGEUP:
+            return 0x49;
+        case SDL_SCANCODE_PAGEDOWN:
+            return 0x51;
+        case SDL_SCANCODE_INSERT:
+            return 0x52;
+        case SDL_SCANCODE_DELETE:
+            return 0x53;
+        case SDL_SCANCODE_F12:
+            return 0x86;
+        default:
+            break;
+    }
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+        return 0x3B + (scancode - SDL_SCANCODE_F1);
+    }
+    return std::nullopt;
+}
+
+// The keypad's cursor keys while Num Lock is off; with it on they type digits.
+std::optional<int> keypadScanCode(int scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_KP_8:
+            return 0x48;
+        case SDL_SCANCODE_KP_2:
+            return 0x50;
+        case SDL_SCANCODE_KP_4:
+            return 0x4B;
+        case SDL_SCANCODE_KP_6:
+            return 0x4D;
+        case SDL_SCANCODE_KP_7:
+            return 0x47;
+        case SDL_SCANCODE_KP_1:
+            return 0x4F;
+        case SDL_SCANCODE_KP_9:
+            return 0x49;
+        case SDL_SCANCODE_KP_3:
+            return 0x51;
+        case SDL_SCANCODE_KP_0:
+            return 0x52;
+        case SDL_SCANCODE_KP_PERIOD:
+            return 0x53;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Keys with a character that text input does not report, being control codes.
+std::optional<int> controlCharacter(int scancode, int keycode, unsigned modifiers) {
+    switch (scancode) {
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return 13;
+        case SDL_SCANCODE_ESCAPE:
+            return 27;
+        case SDL_SCANCODE_BACKSPACE:
+            return 8;
+        case SDL_SCANCODE_TAB:
+            return 9;
+        default:
+            break;
+    }
+    if ((modifiers & KMOD_CTRL) != 0 && keycode >= SDLK_a && keycode <= SDLK_z) {
+        return keycode - SDLK_a + 1;  // Ctrl+C is 3, a key like any other
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> cp437Code(char32_t codePoint) {
+    if (codePoint >= 0x20 && codePoint < 0x7F) {
+        return static_cast<std::uint8_t>(codePoint);
+    }
+    for (int code = 128; code < 256; ++code) {
+        if (Cp437ToUnicode[code] == codePoint) {
+            return static_cast<std::uint8_t>(code);
+        }
+    }
+    return std::nullopt;
+}
+
+// The code points of UTF-8 text; malformed bytes are skipped.
+std::vector<char32_t> decodeUtf8(std::string_view utf8) {
+    std::vector<char32_t> codePoints;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        int length = lead < 0x80         ? 1
+                     : (lead >> 5) == 6  ? 2
+                     : (lead >> 4) == 14 ? 3
+                     : (lead >> 3) == 30 ? 4
+                                         : 0;
+        if (length == 0 || i + length > utf8.size()) {
+            ++i;
+            continue;
+        }
+        char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = true;
+        for (int k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(utf8[i + k]);
+            valid = valid && (next >> 6) == 2;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        i += valid ? length : 1;
+        if (valid) {
+            codePoints.push_back(codePoint);
+        }
+    }
+    return codePoints;
+}
+
+}  // namespace
+
+WindowKey WindowKeyReader::keyDown(int scancode, int keycode, unsigned modifiers) {
+    bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    if (scancode == SDL_SCANCODE_F11 || (enter && (modifiers & KMOD_ALT) != 0)) {
+        textTaken_ = true;
+        return {WindowAction::ToggleFullscreen, {}};
+    }
+    std::optional<int> code = biosScanCode(scancode);
+    if (!code && (modifiers & KMOD_NUM) == 0) {
+        code = keypadScanCode(scancode);
+    }
+    if (code) {
+        textTaken_ = true;
+        return {WindowAction::GameKey, extended(*code)};
+    }
+    if (std::optional<int> character = controlCharacter(scancode, keycode, modifiers)) {
+        textTaken_ = true;
+        return {WindowAction::GameKey, charText(*character)};
+    }
+    // Left Alt or Ctrl with a character key gives no character; AltGr (right Alt) types one.
+    textTaken_ = (modifiers & (KMOD_LALT | KMOD_CTRL)) != 0;
+    return {};
+}
+
+std::vector<Text> WindowKeyReader::textInput(std::string_view utf8) {
+    std::vector<Text> keys;
+    if (textTaken_) {
+        textTaken_ = false;
+        return keys;
+    }
+    for (char32_t codePoint : decodeUtf8(utf8)) {
+        if (std::optional<std::uint8_t> code = cp437Code(codePoint)) {
+            keys.push_back(charText(*code));
+        }
+    }
+    return keys;
+}
+
+}  // namespace console
