@@ -236,12 +236,13 @@ def window():
     if out is None:
         rows.append(("Window presenter", f"skipped: {problem}", ""))
         return
-    # Rows of fixed columns: name (24), sleeping build (12), busy-polling build (14), ...
-    figures, bare = {}, None
+    # Rows of fixed columns: name (24), sleeping build (12), busy-polling build (14), ...;
+    # the bare SDL2 windows ("bare window, clear", "bare window, texture") have one value.
+    figures, bare = {}, {}
     for line in out.splitlines():
         try:
-            if line.startswith("bare SDL2 window"):
-                bare = float(line[24:36])
+            if line.startswith("bare"):
+                bare[line[:24].strip().replace("bare window, ", "")] = float(line[24:36])
             elif len(line) >= 50:
                 figures[line[:24].strip()] = (float(line[24:36]), float(line[36:50]))
         except ValueError:
@@ -259,8 +260,10 @@ def window():
     rows.append(("Window, key to present (median / p99 of 200)",
                  f"{latency_median[0]:.2f} / {latency_p99[0]:.2f} ms",
                  f"busy-polling build: {latency_median[1]:.2f} / {latency_p99[1]:.2f} ms"))
+    bare_text = ", ".join(f"{value:.1f} ms ({name})" for name, value in bare.items())
     rows.append(("Window, start to first frame (median of 5)", f"{first[0]:.1f} ms",
-                 f"a bare SDL2 window: {bare:.1f} ms" if bare else ""))
+                 f"bare SDL2 window: {bare_text}" if bare else
+                 f"busy-polling build: {first[1]:.1f} ms"))
     rows.append(("Window, peak RSS", f"{rss[0]:.1f} MiB",
                  f"busy-polling build: {rss[1]:.1f} MiB"))
 
