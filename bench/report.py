@@ -4,6 +4,7 @@ and prints one table. A presenter's script prints rows as tab-separated lines
 import os
 import platform
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -33,11 +34,16 @@ def headless_env():
     return env
 
 
-def timed_run(command, stdin=None):
-    """Wall time and output of one child; it must end with status 0."""
+def timed_run(command, stdin=None, cpu=None):
+    """Wall time and output of one child; it must end with status 0. The child's processor
+    time (user and system) is appended to `cpu` if given."""
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
     begin = time.perf_counter()
     result = subprocess.run(command, stdin=stdin, capture_output=True, env=headless_env())
     elapsed = time.perf_counter() - begin
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    if cpu is not None:
+        cpu.append(after.ru_utime - used.ru_utime + after.ru_stime - used.ru_stime)
     if result.returncode != 0:
         raise RuntimeError(f"{command[0]} failed: {result.stderr.decode(errors='replace')}")
     return elapsed, result.stdout
@@ -65,22 +71,24 @@ def headless_replay():
     with tempfile.NamedTemporaryFile("w", suffix=".keys", delete=False) as script:
         script.write(" ".join(tokens))
     try:
-        decode, full = [], []
+        decode, full, full_cpu = [], [], []
         for _ in range(3):
             seconds, out = timed_run([replay, "--decode-only", "--keys", script.name])
             if out.split()[0] != b"1000000":
                 raise RuntimeError(f"decode-only read {out!r}")
             decode.append(seconds)
-            full.append(timed_run([replay, "--keys", script.name])[0])
+            full.append(timed_run([replay, "--keys", script.name], cpu=full_cpu)[0])
         rss = peak_rss_kib([replay, "--keys", script.name])
         decode_rss = peak_rss_kib([replay, "--decode-only", "--keys", script.name])
     finally:
         os.unlink(script.name)
     keys = len(tokens)
     run_rate, decode_rate = keys / statistics.median(full), keys / statistics.median(decode)
+    cpu_rate = keys / statistics.median(full_cpu)
     bar = "meets" if run_rate >= 200_000 else "BELOW"
     rows.append(("Headless replay, 1 000 000 keys (keys/s, median of 3)",
-                 f"{number(run_rate)} ({bar} the bar of 200 000)",
+                 f"{number(run_rate)} ({bar} the bar of 200 000); "
+                 f"per processor second {number(cpu_rate)}",
                  f"reading and decoding alone: {number(decode_rate)}"))
     rows.append(("Headless replay, peak RSS", f"{rss / 1024:.1f} MiB",
                  f"decoding alone: {decode_rss / 1024:.1f} MiB"))
