@@ -304,15 +304,19 @@ def case_keypad(tools, x):
     kp = {"1": "87", "2": "88", "6": "85", "8": "80", "enter": "104"}
     game = Game(tools, x)
     try:
-        game.key("Num_Lock", kp["1"])  # Num Lock on: "1" chooses puzzle selection
+        # A first key the screen shows: SDL then has taken the focus, and with it the keyboard
+        # state; a Num Lock press racing that would be counted twice.
+        game.key("1")
         game.expect(["1"])
+        game.key("Num_Lock", kp["6"])  # Num Lock on: the digit 6, which the selection ignores
         game.key("Num_Lock", kp["6"], kp["enter"])  # off: Right, then Enter plays puzzle 2
-        game.expect(["1", "Right", "Enter"])
+        played = ["1", "6", "Right", "Enter"]
+        game.expect(played)
         game.key(kp["2"], kp["6"], kp["enter"], kp["8"])
-        game.expect(["1", "Right", "Enter", "Down", "Right", "Enter", "Up"])
-        game.key("Num_Lock", kp["2"], kp["6"], "Num_Lock")  # on: digits, which play ignores
+        game.expect(played + ["Down", "Right", "Enter", "Up"])
+        game.key("Num_Lock", kp["2"], kp["1"], "Num_Lock")  # on: digits, which play ignores
         game.key(kp["enter"])
-        game.expect(["1", "Right", "Enter", "Down", "Right", "Enter", "Up", "2", "6", "Enter"])
+        game.expect(played + ["Down", "Right", "Enter", "Up", "2", "1", "Enter"])
     finally:
         game.close()
 
