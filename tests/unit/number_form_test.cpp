@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/number_form.h"
 
 namespace {
@@ -8,6 +10,11 @@ struct NumberCase {
     float value;
     const char* printed;  // without the trailing blank that printNumber adds
 };
+
+// Test names and failures show the case, not its bytes.
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.printed;
+}
 
 class NumberFormTest : public testing::TestWithParam<NumberCase> {};
 

@@ -1,6 +1,8 @@
 // The press rule, seen on the screen of a game played from the all-dark board.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "unit/game_run.h"
@@ -23,6 +25,11 @@ struct PressCase {
     int column, row;
     std::set<int> flipped;  // cell numbers, 1 to 25
 };
+
+// Test names and failures show the case, not its bytes.
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PressRuleTest : public testing::TestWithParam<PressCase> {};
 

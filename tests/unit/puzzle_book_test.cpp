@@ -1,6 +1,8 @@
 // The data reader over small books, and the built-in book through loadPuzzle.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/presenters.h"
 #include "console/run.h"
 #include "game/puzzle_book.h"
@@ -15,6 +17,11 @@ struct ReadCase {
     std::vector<std::string> expected;  // each read's value (numbers in number form)
     std::string error;                  // the fatal error ending the reads, if any
 };
+
+// Test names and failures show the case, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The entry point run by runProgram cannot capture: the case lives here.
 const ReadCase* current = nullptr;

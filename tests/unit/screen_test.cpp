@@ -1,6 +1,8 @@
 // The screen services seen through the pixels and the text cells they leave.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/presenters.h"
 #include "console/run.h"
 #include "console/screen.h"
@@ -181,6 +183,11 @@ struct FaultCase {
     const char* name;
     Fault fault;
 };
+
+// Test names and failures show the case, not its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IllegalFunctionCallTest : public testing::TestWithParam<FaultCase> {};
 
