@@ -2,12 +2,18 @@
 find_package(SDL2 REQUIRED)
 target_sources(quorbel_core PRIVATE
   console/stdin_feed.cpp
+  console/window_display.cpp
   console/window_keys.cpp
   console/window_layout.cpp
   console/window_presenter.cpp
+  console/window_sdl.cpp
   console/window_video.cpp
 )
-target_link_libraries(quorbel_core PRIVATE SDL2::SDL2)
+# SDL's headers only: the library is loaded when a window is about to open (window_sdl.cpp), so
+# that a run in the terminal or headless never maps it and all it links.
+target_include_directories(quorbel_core PRIVATE
+  $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(quorbel_core PRIVATE ${CMAKE_DL_LIBS})
 find_package(Threads REQUIRED)
 target_link_libraries(quorbel_core PUBLIC Threads::Threads)
 

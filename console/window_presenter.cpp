@@ -1,6 +1,5 @@
 // The desktop window: the screen through SDL2 at a whole scale, keys from the window (and from
 // standard input when that is a stream of keys).
-#include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -13,8 +12,10 @@
 #include "console/run.h"
 #include "console/stdin_feed.h"
 #include "console/stdin_keys.h"
+#include "console/window_display.h"
 #include "console/window_keys.h"
 #include "console/window_layout.h"
+#include "console/window_sdl.h"
 #include "console/window_video.h"
 
 namespace console {
@@ -66,10 +67,10 @@ std::uint32_t textureColor(std::uint8_t index) {
 }
 
 SDL_Texture* makeTexture(SDL_Renderer* renderer) {
-    SDL_Texture* texture = SDL_CreateTexture(
+    SDL_Texture* texture = sdl.CreateTexture(
         renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
     if (texture) {
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        sdl.SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     }
     return texture;
 }
@@ -105,9 +106,9 @@ class WindowPresenter final : public Presenter {
         if (!state_.window) {
             return;
         }
-        SDL_DestroyTexture(state_.texture);
-        SDL_DestroyRenderer(state_.renderer);
-        SDL_DestroyWindow(state_.window);
+        sdl.DestroyTexture(state_.texture);
+        sdl.DestroyRenderer(state_.renderer);
+        sdl.DestroyWindow(state_.window);
         state_.texture = nullptr;
         state_.renderer = nullptr;
         state_.window = nullptr;
@@ -144,7 +145,7 @@ class WindowPresenter final : public Presenter {
         SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
         void* locked = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(state_.texture, &rect, &locked, &pitch) != 0) {
+        if (sdl.LockTexture(state_.texture, &rect, &locked, &pitch) != 0) {
             state_.convertAll = true;
             return;
         }
@@ -156,7 +157,7 @@ class WindowPresenter final : public Presenter {
                 to[x - area.left] = textureColor(from[x]);
             }
         }
-        SDL_UnlockTexture(state_.texture);
+        sdl.UnlockTexture(state_.texture);
         state_.mustPresent = true;
     }
 
@@ -164,18 +165,18 @@ class WindowPresenter final : public Presenter {
         state_.mustPresent = false;
         int width = 0;
         int height = 0;
-        if (SDL_GetRendererOutputSize(state_.renderer, &width, &height) != 0) {
+        if (sdl.GetRendererOutputSize(state_.renderer, &width, &height) != 0) {
             return;
         }
         Rect picture = pictureRect(width, height);
         SDL_Rect place{picture.left, picture.top, picture.right - picture.left,
                        picture.bottom - picture.top};
         if (place.w != width || place.h != height) {  // black bars
-            SDL_SetRenderDrawColor(state_.renderer, 0, 0, 0, 255);
-            SDL_RenderClear(state_.renderer);
+            sdl.SetRenderDrawColor(state_.renderer, 0, 0, 0, 255);
+            sdl.RenderClear(state_.renderer);
         }
-        SDL_RenderCopy(state_.renderer, state_.texture, nullptr, &place);
-        SDL_RenderPresent(state_.renderer);
+        sdl.RenderCopy(state_.renderer, state_.texture, nullptr, &place);
+        sdl.RenderPresent(state_.renderer);
     }
 
     // SDL_WaitEvent on X11 wakes itself by sending the window a message over a second X
@@ -184,11 +185,11 @@ class WindowPresenter final : public Presenter {
     // connection directly sends nothing.
     void sleepUntilEvent() {
         if (state_.displayFd < 0) {
-            SDL_WaitEvent(nullptr);
+            sdl.WaitEvent(nullptr);
             return;
         }
-        SDL_PumpEvents();  // reads everything the X connection has buffered
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        sdl.PumpEvents();  // reads everything the X connection has buffered
+        if (sdl.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
             return;
         }
         pollfd watch[2] = {{state_.displayFd, POLLIN, 0}, {state_.wakePipe[0], POLLIN, 0}};
@@ -198,7 +199,7 @@ class WindowPresenter final : public Presenter {
 
     void takeEvents(KeySink& keys) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (sdl.PollEvent(&event)) {
             handle(event, keys);
         }
         if (state_.input) {
@@ -232,7 +233,7 @@ class WindowPresenter final : public Presenter {
                 }
                 break;
             case SDL_RENDER_DEVICE_RESET:
-                SDL_DestroyTexture(state_.texture);
+                sdl.DestroyTexture(state_.texture);
                 state_.texture = makeTexture(state_.renderer);
                 state_.convertAll = true;
                 break;
@@ -262,7 +263,7 @@ class WindowPresenter final : public Presenter {
 
     void toggleFullscreen() {
         state_.fullscreen = !state_.fullscreen;
-        SDL_SetWindowFullscreen(state_.window,
+        sdl.SetWindowFullscreen(state_.window,
                                 state_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         state_.mustPresent = true;
     }
@@ -273,62 +274,68 @@ class WindowPresenter final : public Presenter {
 // Window, renderer and texture; false (and everything undone) if any of them fails.
 bool openWindow(WindowState& state) {
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    if (sdl.GetDisplayUsableBounds(0, &usable) != 0) {
         usable = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
     }
     int scale = openingScale(usable.w, usable.h);
     // Hidden until the renderer exists: making a renderer can re-create the window.
-    state.window = SDL_CreateWindow(
+    state.window = sdl.CreateWindow(
         "Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
         ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (state.window) {
-        state.renderer = SDL_CreateRenderer(state.window, -1, 0);
+        state.renderer = sdl.CreateRenderer(state.window, -1, 0);
     }
     if (state.renderer) {
         state.texture = makeTexture(state.renderer);
     }
     if (!state.texture) {
         if (state.renderer) {
-            SDL_DestroyRenderer(state.renderer);
+            sdl.DestroyRenderer(state.renderer);
         }
         if (state.window) {
-            SDL_DestroyWindow(state.window);
+            sdl.DestroyWindow(state.window);
         }
         return false;
     }
-    SDL_SetWindowMinimumSize(state.window, ScreenWidth / 10, ScreenHeight / 10);
-    SDL_ShowWindow(state.window);  // text input is on from SDL's start
+    sdl.SetWindowMinimumSize(state.window, ScreenWidth / 10, ScreenHeight / 10);
+    sdl.ShowWindow(state.window);  // text input is on from SDL's start
     return true;
 }
 
 }  // namespace
 
 std::unique_ptr<Presenter> makeWindowPresenter() {
+    // SDL, and all it links, is loaded only where a display may be found.
+    if (!displayMayExist() || !loadSdl()) {
+        return nullptr;
+    }
     // Sharp pixels whatever the user's settings say; a puzzle left open may let the screen
     // saver start.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdl.SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (!startVideo()) {
+        unloadSdl();
         return nullptr;
     }
     WindowState state;
     if (!openWindow(state)) {
         stopVideo();
+        unloadSdl();
         return nullptr;
     }
-    state.displayFd = displayConnection(SDL_GetWindowID(state.window));
+    state.displayFd = displayConnection(sdl.GetWindowID(state.window));
     if (stdinIsKeyStream() && ::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
         int wakeFd = state.wakePipe[1];
         bool pushEvent = state.displayFd < 0;
-        std::uint32_t wakeEvent = pushEvent ? SDL_RegisterEvents(1) : 0;
+        std::uint32_t wakeEvent = pushEvent ? sdl.RegisterEvents(1) : 0;
         state.input = std::make_unique<StdinFeed>(0, [wakeFd, pushEvent, wakeEvent] {
             char wake = 0;
             [[maybe_unused]] ssize_t written = ::write(wakeFd, &wake, 1);
             if (pushEvent) {
                 SDL_Event event{};
                 event.type = wakeEvent;
-                SDL_PushEvent(&event);
+                sdl.PushEvent(&event);
             }
         });
     }

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <string>
 
+#include "console/window_sdl.h"
+
 namespace console {
 
 namespace {
@@ -22,7 +24,7 @@ std::string lowerCase(const char* text) {
 
 // Whether the user named `driver` in SDL's own driver setting (a comma-separated list).
 bool askedFor(const std::string& driver) {
-    std::string asked = lowerCase(SDL_GetHint(SDL_HINT_VIDEODRIVER));
+    std::string asked = lowerCase(sdl.GetHint(SDL_HINT_VIDEODRIVER));
     std::size_t start = 0;
     while (start <= asked.size()) {
         std::size_t end = asked.find(',', start);
@@ -69,11 +71,11 @@ class QuietStderr {
 bool startVideo() {
     {
         QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
             return false;
         }
     }
-    std::string driver = lowerCase(SDL_GetCurrentVideoDriver());
+    std::string driver = lowerCase(sdl.GetCurrentVideoDriver());
     if ((driver == "offscreen" || driver == "dummy") && !askedFor(driver)) {
         stopVideo();
         return false;
@@ -84,16 +86,16 @@ bool startVideo() {
 int displayConnection(std::uint32_t windowId) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    SDL_Window* window = SDL_GetWindowFromID(windowId);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    SDL_Window* window = sdl.GetWindowFromID(windowId);
+    if (!window || !sdl.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return -1;
     }
     return ConnectionNumber(info.info.x11.display);
 }
 
 void stopVideo() {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.Quit();
 }
 
 }  // namespace console

@@ -361,10 +361,12 @@ def closing_case(how):
 
 
 def case_no_display(tools, x):
-    """Without a usable display the game goes on headless (keys from standard input)."""
+    """Without a usable display the game goes on headless (keys from standard input), and
+    without SDL in memory."""
     del x
     env = dict(os.environ, SDL_RENDER_DRIVER="software")
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
+                 "SDL_VIDEODRIVER"):
         env.pop(name, None)
     runs = [("no display", env, b"1\rq"),
             ("a display that is not there", dict(env, DISPLAY=":65001"), b"3\x1bq"),
@@ -383,6 +385,27 @@ def case_no_display(tools, x):
         check(done.returncode == 0, f"{what}: status {done.returncode}: {done.stderr!r}")
         check(done.stdout == b"" and done.stderr == b"",
               f"{what}: printed {done.stdout!r} {done.stderr!r}")
+    # SDL and the libraries it links are loaded only when a display may be there, and let go
+    # again when none was (the dynamic loader's own log says what it loaded and unloaded).
+    # A DRM card is a display SDL may try (its KMSDRM driver).
+    drm = os.path.isdir("/dev/dri") and any(
+        name.startswith("card") and len(name) > 4 for name in os.listdir("/dev/dri"))
+    for what, run_env, loaded in [("no display", env, drm),
+                                  ("a display that is not there", dict(env, DISPLAY=":65001"),
+                                   True)]:
+        log = os.path.join(tools.tmp, "ld")
+        subprocess.run([tools.quorbel], env=dict(run_env, LD_DEBUG="files", LD_DEBUG_OUTPUT=log),
+                       input=b"1\rq", capture_output=True, timeout=DEADLINE, check=True)
+        lines = []
+        for name in os.listdir(tools.tmp):
+            if name.startswith("ld."):
+                with open(os.path.join(tools.tmp, name), errors="replace") as file:
+                    lines += [line for line in file if "libSDL2" in line]
+                os.remove(os.path.join(tools.tmp, name))
+        opened = any("dynamically loaded" in line for line in lines)
+        closed = any("destroying link map" in line for line in lines)
+        check(opened == loaded and closed == loaded,
+              f"{what}: SDL loaded {opened}, unloaded {closed}")
 
 
 def case_devnull(tools, x):
