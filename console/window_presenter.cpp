@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -35,6 +36,7 @@ struct WindowState {
     bool convertAll = true;          // the texture holds nothing of the frame yet, or lost it
     bool mustPresent = true;         // shown, exposed, resized, fullscreen changed
     bool fullscreen = false;
+    bool sizeLimited = false;    // the minimum window size is set (after the first present)
     int displayFd = -1;          // the X connection, awaited with poll; -1: SDL_WaitEvent
     int wakePipe[2] = {-1, -1};  // written by the standard-input thread
     WindowKeyReader keys;
@@ -60,10 +62,15 @@ class CountingSink final : public KeySink {
     int count_ = 0;
 };
 
-std::uint32_t textureColor(std::uint8_t index) {
-    Rgb rgb = VgaPalette[index & 15];
-    return (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
-}
+// The palette as the texture's pixels, so that converting is one look-up per pixel.
+constexpr std::array<std::uint32_t, 16> TextureColors = [] {
+    std::array<std::uint32_t, 16> colors{};
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        Rgb rgb = VgaPalette[i];
+        colors[i] = (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
+    }
+    return colors;
+}();
 
 SDL_Texture* makeTexture(SDL_Renderer* renderer) {
     SDL_Texture* texture = SDL_CreateTexture(
@@ -153,7 +160,7 @@ class WindowPresenter final : public Presenter {
             auto* to = reinterpret_cast<std::uint32_t*>(static_cast<char*>(locked) +
                                                         (y - area.top) * pitch);
             for (int x = area.left; x < area.right; ++x) {
-                to[x - area.left] = textureColor(from[x]);
+                to[x - area.left] = TextureColors[from[x] & 15];
             }
         }
         SDL_UnlockTexture(state_.texture);
@@ -176,6 +183,10 @@ class WindowPresenter final : public Presenter {
         }
         SDL_RenderCopy(state_.renderer, state_.texture, nullptr, &place);
         SDL_RenderPresent(state_.renderer);
+        if (!state_.sizeLimited) {  // not needed before the first picture is up
+            state_.sizeLimited = true;
+            SDL_SetWindowMinimumSize(state_.window, ScreenWidth / 10, ScreenHeight / 10);
+        }
     }
 
     // SDL_WaitEvent on X11 wakes itself by sending the window a message over a second X
@@ -296,7 +307,6 @@ bool openWindow(WindowState& state) {
         }
         return false;
     }
-    SDL_SetWindowMinimumSize(state.window, ScreenWidth / 10, ScreenHeight / 10);
     SDL_ShowWindow(state.window);  // text input is on from SDL's start
     return true;
 }
