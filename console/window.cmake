@@ -27,3 +27,11 @@ endif()
 if(NOT EMSCRIPTEN)
   include(${CMAKE_CURRENT_LIST_DIR}/../desktop/desktop.cmake)
 endif()
+
+# The program starts faster without loading the C++ runtime as shared libraries (about a
+# millisecond of loading and relocating); the tools and tests keep the shared ones.
+option(QUORBEL_STATIC_RUNTIME "Link the C++ runtime into quorbel statically" ON)
+if(QUORBEL_STATIC_RUNTIME AND NOT QUORBEL_SANITIZE)
+  # quorbel is defined after this file is read.
+  cmake_language(DEFER CALL target_link_options quorbel PRIVATE -static-libstdc++ -static-libgcc)
+endif()

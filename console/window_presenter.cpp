@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,7 @@ struct WindowState {
     bool convertAll = true;          // the texture holds nothing of the frame yet, or lost it
     bool mustPresent = true;         // shown, exposed, resized, fullscreen changed
     bool fullscreen = false;
+    bool sizeLimited = false;    // the minimum window size is set (after the first present)
     int displayFd = -1;          // the X connection, awaited with poll; -1: SDL_WaitEvent
     int wakePipe[2] = {-1, -1};  // written by the standard-input thread
     WindowKeyReader keys;
@@ -61,10 +63,15 @@ class CountingSink final : public KeySink {
     int count_ = 0;
 };
 
-std::uint32_t textureColor(std::uint8_t index) {
-    Rgb rgb = VgaPalette[index & 15];
-    return (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
-}
+// The palette as the texture's pixels, so that converting is one look-up per pixel.
+constexpr std::array<std::uint32_t, 16> TextureColors = [] {
+    std::array<std::uint32_t, 16> colors{};
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        Rgb rgb = VgaPalette[i];
+        colors[i] = (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
+    }
+    return colors;
+}();
 
 SDL_Texture* makeTexture(SDL_Renderer* renderer) {
     SDL_Texture* texture = sdl.CreateTexture(
@@ -154,7 +161,7 @@ class WindowPresenter final : public Presenter {
             auto* to = reinterpret_cast<std::uint32_t*>(static_cast<char*>(locked) +
                                                         (y - area.top) * pitch);
             for (int x = area.left; x < area.right; ++x) {
-                to[x - area.left] = textureColor(from[x]);
+                to[x - area.left] = TextureColors[from[x] & 15];
             }
         }
         sdl.UnlockTexture(state_.texture);
@@ -177,6 +184,10 @@ class WindowPresenter final : public Presenter {
         }
         sdl.RenderCopy(state_.renderer, state_.texture, nullptr, &place);
         sdl.RenderPresent(state_.renderer);
+        if (!state_.sizeLimited) {  // not needed before the first picture is up
+            state_.sizeLimited = true;
+            sdl.SetWindowMinimumSize(state_.window, ScreenWidth / 10, ScreenHeight / 10);
+        }
     }
 
     // SDL_WaitEvent on X11 wakes itself by sending the window a message over a second X
@@ -297,7 +308,6 @@ bool openWindow(WindowState& state) {
         }
         return false;
     }
-    sdl.SetWindowMinimumSize(state.window, ScreenWidth / 10, ScreenHeight / 10);
     sdl.ShowWindow(state.window);  // text input is on from SDL's start
     return true;
 }
