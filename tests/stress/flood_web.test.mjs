@@ -3,31 +3,21 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { launchBrowser, openGame, pressKeys, replayPixels, startServer,
-         waitForCanvas } from "../web/harness.mjs";
+import { pressKeys, replayPixels, sharedGame, waitForCanvas } from "../web/harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 // The same flood as the window's and the terminal's, from the one generator.
 const tokens = execFileSync("python3", [path.join(here, "flood.py")], { encoding: "utf8" })
   .trim().split("\n");
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const openShared = sharedGame();
 
 test("10 000 keys end on the replay tool's screen", { timeout: 300_000 }, async () => {
   assert.equal(tokens.length, 10_000);
-  const game = await openGame(browser, server.url);
+  const game = await openShared();
   try {
     await pressKeys(game.page, tokens);
     await waitForCanvas(game.page, replayPixels(tokens), 60_000);

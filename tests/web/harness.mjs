@@ -6,6 +6,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import zlib from "node:zlib";
 
 import { chromium } from "playwright-core";
@@ -75,6 +76,22 @@ export async function openGame(browser, url, contextOptions = {}, beforeLoad = a
     throw new Error(`the game did not start: ${problems.join("; ")}`);
   }
   return { page, problems, close: () => context.close() };
+}
+
+// One server and one browser for a whole test file, started before its first test and closed
+// after its last; the function returned opens a fresh page on the game, as openGame does.
+export function sharedGame() {
+  let server;
+  let browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+  return (contextOptions, beforeLoad) => openGame(browser, server.url, contextOptions, beforeLoad);
 }
 
 // Replay key tokens as keys for page.keyboard.press.

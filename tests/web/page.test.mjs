@@ -1,24 +1,15 @@
 // The page around the game: keys, focus, touch, layout and the end of a run.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { browserKey, canvasPixels, launchBrowser, openGame, pressKeys, replayPixels,
-         startServer, waitForCanvas } from "./harness.mjs";
+import { browserKey, canvasPixels, pressKeys, replayPixels, sharedGame,
+         waitForCanvas } from "./harness.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const openShared = sharedGame();
 
 // Runs `body` on a fresh page and then checks that the page raised no error.
 async function withGame(body, contextOptions) {
-  const game = await openGame(browser, server.url, contextOptions);
+  const game = await openShared(contextOptions);
   try {
     await body(game.page);
     assert.deepEqual(game.problems, []);
@@ -204,7 +195,7 @@ describe("the end of a run", () => {
     }));
 
   test("a fatal error shows its report on the canvas and in the console, then ends", async () => {
-    const game = await openGame(browser, server.url);
+    const game = await openShared();
     try {
       const { page } = game;
       await pressKeys(page, ["1", "Enter"]);

@@ -1,24 +1,15 @@
 // The game's screens on the page's canvas, pixel for pixel against the replay tool.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { canvasPixels, launchBrowser, litCells, openGame, pressKeys, replayPixels, startServer,
+import { canvasPixels, litCells, pressKeys, replayPixels, sharedGame,
          waitForCanvas } from "./harness.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const openShared = sharedGame();
 
 // Opens the game, types `keys` and checks the canvas against the replay of the same keys.
 async function playAndCompare(keys, { clock, contextOptions, beforeLoad } = {}) {
-  const game = await openGame(browser, server.url, contextOptions, beforeLoad);
+  const game = await openShared(contextOptions, beforeLoad);
   try {
     await pressKeys(game.page, keys);
     const pixels = await waitForCanvas(game.page, replayPixels(keys, clock));
@@ -65,7 +56,7 @@ describe("a random board", () => {
   }
 
   test("on the real clock has 1 to 10 lit cells", async () => {
-    const game = await openGame(browser, server.url);
+    const game = await openShared();
     try {
       await pressKeys(game.page, ["2"]);
       let lit = 0;
