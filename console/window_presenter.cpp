@@ -37,7 +37,6 @@ struct WindowState {
     bool convertAll = true;          // the texture holds nothing of the frame yet, or lost it
     bool mustPresent = true;         // shown, exposed, resized, fullscreen changed
     bool fullscreen = false;
-    bool sizeLimited = false;    // the minimum window size is set (after the first present)
     int displayFd = -1;          // the X connection, awaited with poll; -1: SDL_WaitEvent
     int wakePipe[2] = {-1, -1};  // written by the standard-input thread
     WindowKeyReader keys;
@@ -184,10 +183,6 @@ class WindowPresenter final : public Presenter {
         }
         sdl.RenderCopy(state_.renderer, state_.texture, nullptr, &place);
         sdl.RenderPresent(state_.renderer);
-        if (!state_.sizeLimited) {  // not needed before the first picture is up
-            state_.sizeLimited = true;
-            sdl.SetWindowMinimumSize(state_.window, ScreenWidth / 10, ScreenHeight / 10);
-        }
     }
 
     // SDL_WaitEvent on X11 wakes itself by sending the window a message over a second X
@@ -308,6 +303,9 @@ bool openWindow(WindowState& state) {
         }
         return false;
     }
+    // Before the window is shown: on X11 SDL also moves and resizes the window to the
+    // geometry it last knew, which would undo a move or resize made since.
+    sdl.SetWindowMinimumSize(state.window, ScreenWidth / 10, ScreenHeight / 10);
     sdl.ShowWindow(state.window);  // text input is on from SDL's start
     return true;
 }
