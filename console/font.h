@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace console {
 
@@ -13,5 +14,8 @@ extern const std::array<Glyph, 256> Font8x16;
 // The Unicode code point that code page 437 shows for each code, control codes as their
 // graphic symbols (1 is ☺, 16 ►, 17 ◄); 0 and 32 are the space and 255 the no-break space.
 extern const std::array<char32_t, 256> Cp437ToUnicode;
+
+// The code whose character code page 437 shows as `codePoint` (1 to 255), if there is one.
+std::optional<std::uint8_t> cp437Code(char32_t codePoint);
 
 }  // namespace console

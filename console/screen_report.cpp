@@ -69,10 +69,10 @@ std::string screenText(const Frame& frame) {
     std::string out;
     for (int row = 0; row < TextRows; ++row) {
         for (int column = 0; column < TextColumns; ++column) {
-            if (cellShowsItsCharacter(frame, row, column) && !cellIsBlank(frame, row, column)) {
-                out += utf8(Cp437ToUnicode[cellAt(frame, row, column).character]);
-            } else if (cellIsBlank(frame, row, column)) {
+            if (cellIsBlank(frame, row, column)) {
                 out += ' ';
+            } else if (cellShowsItsCharacter(frame, row, column)) {
+                out += utf8(Cp437ToUnicode[cellAt(frame, row, column).character]);
             } else {
                 out += utf8(U'\u2591');
             }

@@ -1,6 +1,7 @@
 # The console services and the presenters.
 target_sources(quorbel_core PRIVATE
   console/clock.cpp
+  console/font.cpp
   console/font_glyphs.cpp
   console/headless_presenter.cpp
   console/keyboard.cpp
@@ -17,16 +18,8 @@ if(NOT EMSCRIPTEN)
   find_package(PNG REQUIRED)
   target_sources(quorbel_core PRIVATE console/png_writer.cpp console/stdin_keys.cpp)
   target_link_libraries(quorbel_core PUBLIC PNG::PNG)
+  # Each presenter brings its own list; the browser build has only the web page.
+  include(console/window.cmake)
+  include(console/terminal.cmake)
 endif()
-# Each interactive presenter brings its own list; the browser build has only the web page.
-if(NOT EMSCRIPTEN)
-  include(console/window.cmake OPTIONAL RESULT_VARIABLE QUORBEL_HAS_WINDOW)
-  if(NOT QUORBEL_HAS_WINDOW)
-    target_sources(quorbel_core PRIVATE console/window_presenter.cpp)
-  endif()
-  include(console/terminal.cmake OPTIONAL RESULT_VARIABLE QUORBEL_HAS_TERMINAL)
-  if(NOT QUORBEL_HAS_TERMINAL)
-    target_sources(quorbel_core PRIVATE console/terminal_presenter.cpp)
-  endif()
-endif()
-include(console/web.cmake OPTIONAL)
+include(console/web.cmake)

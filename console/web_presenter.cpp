@@ -65,17 +65,14 @@ std::uint32_t canvasColor(Rgb rgb) {
            static_cast<std::uint32_t>(rgb.g) << 8 | rgb.r;
 }
 
-// Code page 437 for a Unicode code point; -1 when it has no place there.
-int cp437Of(int codePoint) {
-    if (codePoint >= 0 && codePoint < 128) {
-        return codePoint;
+// The page sends codes below 128 as they are (control codes included), other characters as
+// their Unicode code point; -1 when code page 437 has no place for one.
+int cp437Of(int key) {
+    if (key < 128) {
+        return key;
     }
-    for (int code = 128; code < 256; ++code) {
-        if (Cp437ToUnicode[static_cast<std::size_t>(code)] == static_cast<char32_t>(codePoint)) {
-            return code;
-        }
-    }
-    return -1;
+    std::optional<std::uint8_t> code = cp437Code(static_cast<char32_t>(key));
+    return code && *code >= 128 ? *code : -1;
 }
 
 class WebPresenter final : public Presenter {

@@ -97,18 +97,6 @@ std::optional<int> controlCharacter(int scancode, int keycode, unsigned modifier
     return std::nullopt;
 }
 
-std::optional<std::uint8_t> cp437Code(char32_t codePoint) {
-    if (codePoint >= 0x20 && codePoint < 0x7F) {
-        return static_cast<std::uint8_t>(codePoint);
-    }
-    for (int code = 128; code < 256; ++code) {
-        if (Cp437ToUnicode[code] == codePoint) {
-            return static_cast<std::uint8_t>(code);
-        }
-    }
-    return std::nullopt;
-}
-
 // The code points of UTF-8 text; malformed bytes are skipped.
 std::vector<char32_t> decodeUtf8(std::string_view utf8) {
     std::vector<char32_t> codePoints;
@@ -171,7 +159,9 @@ std::vector<Text> WindowKeyReader::textInput(std::string_view utf8) {
         return keys;
     }
     for (char32_t codePoint : decodeUtf8(utf8)) {
-        if (std::optional<std::uint8_t> code = cp437Code(codePoint)) {
+        // Text input types printable characters only: no control codes, no DEL.
+        std::optional<std::uint8_t> code = cp437Code(codePoint);
+        if (code && *code >= 0x20 && *code != 0x7F) {
             keys.push_back(charText(*code));
         }
     }

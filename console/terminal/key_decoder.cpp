@@ -75,16 +75,6 @@ void tildeKey(int number, std::vector<InputEvent>& out) {
     }
 }
 
-// The byte code page 437 shows for a code point, or 0 if it has none.
-unsigned char cp437Of(char32_t codePoint) {
-    for (int code = 1; code < 256; ++code) {
-        if (Cp437ToUnicode[static_cast<std::size_t>(code)] == codePoint) {
-            return static_cast<unsigned char>(code);
-        }
-    }
-    return 0;
-}
-
 // A CSI sequence: ESC [ params intermediates final. `body` starts after "ESC [".
 void decodeCsi(std::string_view sequence, std::string_view body, std::vector<InputEvent>& out) {
     char final = body.back();
@@ -208,8 +198,8 @@ std::size_t KeyDecoder::decodeOne(std::vector<InputEvent>& out) {
         }
         codePoint = (codePoint << 6) | (c & 0x3F);
     }
-    if (unsigned char code = cp437Of(codePoint); code >= 0x80) {
-        addKey(out, std::string(1, static_cast<char>(code)));
+    if (std::optional<std::uint8_t> code = cp437Code(codePoint); code && *code >= 0x80) {
+        addKey(out, std::string(1, static_cast<char>(*code)));
     }
     return length;
 }

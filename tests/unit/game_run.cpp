@@ -123,17 +123,9 @@ std::string boardPixelsDiff(const GameRun& run, const std::vector<int>& cells, i
     }
     // Nothing to the right of or below the board on its rows and columns but text.
     for (int y = 0; y < 64; ++y) {
-        for (int x = 51; x < 56; ++x) {
-            if (run.pixel(x, y) != 0 && diff.size() < 400) {
-                std::ostringstream note;
-                note << "outside (" << x << "," << y << "); ";
-                diff += note.str();
-            }
-        }
-    }
-    for (int y = 51; y < 64; ++y) {
         for (int x = 0; x < 56; ++x) {
-            if (run.pixel(x, y) != 0 && diff.size() < 400) {
+            bool board = x <= 50 && y <= 50;
+            if (!board && run.pixel(x, y) != 0 && diff.size() < 400) {
                 std::ostringstream note;
                 note << "outside (" << x << "," << y << "); ";
                 diff += note.str();
