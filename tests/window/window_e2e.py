@@ -459,13 +459,10 @@ CASES = {
 }
 
 
-def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in CASES:
-        print(__doc__, "cases:", " ".join(CASES), file=sys.stderr)
-        return 2
-    case, window_manager = CASES[sys.argv[1]]
-    quorbel, replay, probe = sys.argv[2:5]
-    keep = tempfile.mkdtemp(prefix=f"quorbel-window-{sys.argv[1]}-")
+def run_case(name, case, window_manager, quorbel, replay, probe):
+    """Runs one case on its own X server (none when `window_manager` is None, with a window
+    manager when it is True); 0 when it passes, 1 (files kept) when it fails."""
+    keep = tempfile.mkdtemp(prefix=f"quorbel-window-{name}-")
     tmp = os.path.join(keep, "work")
     os.mkdir(tmp)
     tools = Tools(quorbel, replay, probe, tmp, keep)
@@ -475,15 +472,23 @@ def main():
             x = XServer(tmp, window_manager)
         case(tools, x)
     except Failure as failure:
-        print(f"FAIL {sys.argv[1]}: {failure}", file=sys.stderr)
+        print(f"FAIL {name}: {failure}", file=sys.stderr)
         print(f"files kept in {keep}", file=sys.stderr)
         return 1
     finally:
         if x:
             x.close()
     shutil.rmtree(keep)
-    print(f"ok {sys.argv[1]}")
+    print(f"ok {name}")
     return 0
+
+
+def main():
+    if len(sys.argv) != 5 or sys.argv[1] not in CASES:
+        print(__doc__, "cases:", " ".join(CASES), file=sys.stderr)
+        return 2
+    case, window_manager = CASES[sys.argv[1]]
+    return run_case(sys.argv[1], case, window_manager, *sys.argv[2:5])
 
 
 if __name__ == "__main__":
