@@ -1,6 +1,8 @@
 // The screen services seen through the pixels and the text cells they leave.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <ostream>
 
 #include "console/presenters.h"
@@ -256,6 +258,61 @@ TEST(FatalErrorReport, StandsOnTheScreenAfterALineEnd) {
     EXPECT_EQ(rowText(5).substr(9, 6), "before");
     EXPECT_EQ(rowText(6).substr(0, 55), "Illegal function call in module SCREEN at address 0001:");
     EXPECT_EQ(outcome.status, 1);
+}
+
+// A person at the keyboard: keys typed before and during the pause, then one key awaited.
+class PersonAtTheKeyboard final : public Presenter {
+  public:
+    void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
+        ++pumps;
+        if (!mayWait) {
+            keys.key(slept ? "b" : "a");  // typed before the prompt, or during the pause
+        } else {
+            ++waits;
+            keys.key("c");
+        }
+        lastScreen = screenText(frame);
+    }
+    void restore() override { restored = true; }
+    bool interactive() const override { return true; }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        slept = true;
+        pause = duration;
+        screenAtPause = screenText(currentFrame());
+    }
+
+    int pumps = 0;
+    int waits = 0;
+    bool slept = false;
+    bool restored = false;
+    std::chrono::milliseconds pause{0};
+    std::string screenAtPause;
+    std::string lastScreen;
+};
+
+TEST(FatalErrorReport, AsksForAKeyWhenAPersonIsThere) {
+    auto owned = std::make_unique<PersonAtTheKeyboard>();
+    PersonAtTheKeyboard& person = *owned;
+    setPresenter(std::move(owned));
+    RunOutcome outcome = runProgram([] {
+        setScreenMode();
+        locate(3, 1);
+        setTextColor(40);
+    });
+    auto rowText = [](const std::string& text, int r) {
+        return text.substr(static_cast<std::size_t>((r - 1) * 81), 80);
+    };
+    // Line end, message, line end, line end, the prompt; then a short pause.
+    EXPECT_EQ(rowText(person.screenAtPause, 4).substr(0, 55),
+              "Illegal function call in module SCREEN at address 0001:");
+    EXPECT_EQ(rowText(person.screenAtPause, 5), std::string(80, ' '));
+    EXPECT_EQ(rowText(person.screenAtPause, 6).substr(0, 32), "Hit any key to return to system ");
+    EXPECT_GT(person.pause.count(), 0);
+    // The keys typed so far were dropped and exactly one more was awaited.
+    EXPECT_EQ(person.waits, 1);
+    EXPECT_TRUE(person.restored);
+    EXPECT_EQ(outcome.status, 1);
+    setPresenter(makeScriptPresenter({}));
 }
 
 }  // namespace
