@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "console/font.h"
 #include "console/number_form.h"
@@ -190,7 +191,9 @@ Frame takeFrame() {
 }
 
 void resetScreen() {
-    state = ScreenState{};
+    // Built in place: an assignment would first build the whole new state on the stack.
+    std::destroy_at(&state);
+    std::construct_at(&state);
 }
 
 void setScreenMode() {

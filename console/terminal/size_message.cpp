@@ -1,6 +1,6 @@
 #include "console/terminal/size_message.h"
 
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace console::terminal {
@@ -11,10 +11,16 @@ std::string sizeMessage(Requirement need, int columns, int rows) {
                        std::to_string(columns) + " x " + std::to_string(rows) +
                        ". Please make it larger.";
     std::vector<std::string> lines(1);
-    std::istringstream words(text);
-    std::string word;
     int width = columns > 0 ? columns : 80;
-    while (words >> word) {
+    // Split by hand: a string stream would link the whole of iostreams into the program.
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        std::size_t end = rest.find(' ');
+        std::string_view word = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (word.empty()) {
+            continue;
+        }
         std::string& line = lines.back();
         if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
             lines.emplace_back();
