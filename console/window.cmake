@@ -6,6 +6,7 @@ target_sources(quorbel_core PRIVATE
   console/window_keys.cpp
   console/window_layout.cpp
   console/window_presenter.cpp
+  console/window_scaling.cpp
   console/window_sdl.cpp
   console/window_video.cpp
 )

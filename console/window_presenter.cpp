@@ -2,6 +2,7 @@
 // standard input when that is a stream of keys).
 #include <fcntl.h>
 #include <poll.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 #include "console/window_display.h"
 #include "console/window_keys.h"
 #include "console/window_layout.h"
+#include "console/window_scaling.h"
 #include "console/window_sdl.h"
 #include "console/window_video.h"
 
@@ -33,8 +35,10 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    std::uint64_t shownVersion = 0;  // of the frame the texture holds
-    bool convertAll = true;          // the texture holds nothing of the frame yet, or lost it
+    bool drawsOnSurface = false;  // into the window's framebuffer: no renderer, no texture
+    std::array<std::uint32_t, 16> surfaceColors{};  // the palette as the framebuffer's pixels
+    std::uint64_t shownVersion = 0;  // of the frame the texture (or framebuffer) holds
+    bool convertAll = true;          // it holds nothing of the frame yet, or lost it
     bool mustPresent = true;         // shown, exposed, resized, fullscreen changed
     bool fullscreen = false;
     int displayFd = -1;          // the X connection, awaited with poll; -1: SDL_WaitEvent
@@ -112,8 +116,10 @@ class WindowPresenter final : public Presenter {
         if (!state_.window) {
             return;
         }
-        sdl.DestroyTexture(state_.texture);
-        sdl.DestroyRenderer(state_.renderer);
+        if (state_.renderer) {
+            sdl.DestroyTexture(state_.texture);
+            sdl.DestroyRenderer(state_.renderer);
+        }
         sdl.DestroyWindow(state_.window);
         state_.texture = nullptr;
         state_.renderer = nullptr;
@@ -125,6 +131,10 @@ class WindowPresenter final : public Presenter {
 
   private:
     void show(const Frame& frame) {
+        if (state_.drawsOnSurface) {
+            showOnSurface(frame);
+            return;
+        }
         if (frame.version != state_.shownVersion || state_.convertAll) {
             convert(frame);
         }
@@ -165,6 +175,50 @@ class WindowPresenter final : public Presenter {
         }
         sdl.UnlockTexture(state_.texture);
         state_.mustPresent = true;
+    }
+
+    // Draws what changed into the window's framebuffer and puts only that on the screen; after
+    // an expose, a resize or a fullscreen change the whole window.
+    void showOnSurface(const Frame& frame) {
+        bool whole = state_.mustPresent || state_.convertAll;
+        if (!whole && frame.version == state_.shownVersion) {
+            return;
+        }
+        SDL_Surface* surface = sdl.GetWindowSurface(state_.window);  // new after a resize
+        if (!surface || surface->format->BytesPerPixel != 4) {
+            state_.convertAll = true;  // again at the next event
+            return;
+        }
+        state_.shownVersion = frame.version;
+        state_.convertAll = false;
+        state_.mustPresent = false;
+        Rect picture = pictureRect(surface->w, surface->h);
+        PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
+                           surface->h};
+        if (whole) {
+            for (std::size_t i = 0; i < VgaPalette.size(); ++i) {
+                Rgb rgb = VgaPalette[i];
+                state_.surfaceColors[i] = sdl.MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
+            }
+            if (picture.left != 0 || picture.top != 0 || picture.right != surface->w ||
+                picture.bottom != surface->h) {
+                sdl.FillRect(surface, nullptr, state_.surfaceColors[0]);  // black bars
+            }
+            drawScaled(frame.pixels, {0, 0, ScreenWidth, ScreenHeight}, picture, target,
+                       state_.surfaceColors);
+            if (sdl.UpdateWindowSurface(state_.window) != 0) {
+                state_.convertAll = true;
+            }
+            return;
+        }
+        Rect drawn = drawScaled(frame.pixels, frame.changed, picture, target, state_.surfaceColors);
+        if (drawn.empty()) {
+            return;
+        }
+        SDL_Rect rect{drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top};
+        if (sdl.UpdateWindowSurfaceRects(state_.window, &rect, 1) != 0) {
+            state_.convertAll = true;
+        }
     }
 
     void render() {
@@ -277,7 +331,45 @@ class WindowPresenter final : public Presenter {
     WindowState state_;
 };
 
-// Window, renderer and texture; false (and everything undone) if any of them fails.
+bool isSoftware(const char* renderDriver) {
+    return renderDriver && ::strcasecmp(renderDriver, "software") == 0;
+}
+
+// The picture goes through a renderer and its texture, except where the renderer would be
+// SDL's software one: that would scale the texture into the window's framebuffer with a
+// general-purpose stretch (about 5 ms a frame at scale 2) and keep the texture besides, so the
+// picture is drawn into the framebuffer directly instead, the same pixels for a fraction of the
+// time and memory. False if neither can be had.
+bool openPicture(WindowState& state) {
+    // Asked for by name (as the tests do), the software renderer need not be made to be known.
+    bool software = isSoftware(sdl.GetHint(SDL_HINT_RENDER_DRIVER));
+    if (!software) {
+        state.renderer = sdl.CreateRenderer(state.window, -1, 0);
+        if (!state.renderer) {
+            return false;
+        }
+        SDL_RendererInfo info{};
+        software = sdl.GetRendererInfo(state.renderer, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (!software) {
+            state.texture = makeTexture(state.renderer);
+            return state.texture != nullptr;
+        }
+        sdl.DestroyRenderer(state.renderer);
+        state.renderer = nullptr;
+    }
+    SDL_Surface* surface = sdl.GetWindowSurface(state.window);
+    if (surface && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface)) {
+        state.drawsOnSurface = true;
+        return true;
+    }
+    state.renderer = sdl.CreateRenderer(state.window, -1, 0);  // the texture after all
+    state.texture = state.renderer ? makeTexture(state.renderer) : nullptr;
+    return state.texture != nullptr;
+}
+
+// Window, and renderer and texture or the window's framebuffer; false (and everything undone)
+// if any of them fails.
 bool openWindow(WindowState& state) {
     SDL_Rect usable{0, 0, 0, 0};
     if (sdl.GetDisplayUsableBounds(0, &usable) != 0) {
@@ -288,13 +380,7 @@ bool openWindow(WindowState& state) {
     state.window = sdl.CreateWindow(
         "Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
         ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (state.window) {
-        state.renderer = sdl.CreateRenderer(state.window, -1, 0);
-    }
-    if (state.renderer) {
-        state.texture = makeTexture(state.renderer);
-    }
-    if (!state.texture) {
+    if (!state.window || !openPicture(state)) {
         if (state.renderer) {
             sdl.DestroyRenderer(state.renderer);
         }

@@ -18,15 +18,19 @@ namespace console {
     X(DestroyRenderer) \
     X(DestroyTexture) \
     X(DestroyWindow) \
+    X(FillRect) \
     X(GetCurrentVideoDriver) \
     X(GetDisplayUsableBounds) \
     X(GetHint) \
+    X(GetRendererInfo) \
     X(GetRendererOutputSize) \
     X(GetWindowFromID) \
     X(GetWindowID) \
+    X(GetWindowSurface) \
     X(HasEvents) \
     X(InitSubSystem) \
     X(LockTexture) \
+    X(MapRGB) \
     X(PollEvent) \
     X(PumpEvents) \
     X(PushEvent) \
@@ -44,6 +48,8 @@ namespace console {
     X(SetWindowMinimumSize) \
     X(ShowWindow) \
     X(UnlockTexture) \
+    X(UpdateWindowSurface) \
+    X(UpdateWindowSurfaceRects) \
     X(WaitEvent)
 // clang-format on
 

@@ -9,7 +9,7 @@ target_link_libraries(window_probe PRIVATE X11::X11 PNG::PNG)
 target_link_libraries(quorbel_tests PRIVATE SDL2::SDL2)
 
 set(QUORBEL_WINDOW_CASES
-  title play resize fullscreen keypad burst close_window close_sigterm close_sigint no_display
+  title play gl_texture resize fullscreen keypad burst close_window close_sigterm close_sigint no_display
   devnull stdin_stream)
 foreach(case ${QUORBEL_WINDOW_CASES})
   add_test(NAME window.${case}

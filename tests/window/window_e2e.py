@@ -251,6 +251,22 @@ def case_play(tools, x):
         game.close()
 
 
+def case_gl_texture(tools, x):
+    """Through an OpenGL renderer (Mesa's, in software) the picture is a scaled texture rather
+    than drawn into the window's framebuffer: the same pixels, letterboxed after a resize."""
+    x.env["SDL_RENDER_DRIVER"] = "opengl"
+    x.env.pop("SDL_FRAMEBUFFER_ACCELERATION")
+    game = Game(tools, x)
+    try:
+        keys = ["1", "Enter", "Down", "Enter", "Right"]
+        game.type_tokens(keys)
+        game.expect(keys, **whole_scale_placement(1920, 1440))
+        x.run(["xdotool", "windowsize", "--sync", game.window, "1300", "1000"])
+        game.expect(keys, "the picture in a 1300×1000 window", **whole_scale_placement(1300, 1000))
+    finally:
+        game.close()
+
+
 def case_resize(tools, x):
     """Whole scale and black bars after each resize; shrunk whole below 640×480."""
     game = Game(tools, x)
@@ -447,6 +463,7 @@ CASES = {
     "title": (case_title, False),
     "play": (case_play, False),
     "resize": (case_resize, False),
+    "gl_texture": (case_gl_texture, False),
     "fullscreen": (case_fullscreen, True),
     "keypad": (case_keypad, False),
     "burst": (case_burst, False),
