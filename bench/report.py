@@ -239,17 +239,20 @@ def window():
     if missing:
         rows.append(("Window presenter", f"skipped: {', '.join(missing)} not installed", ""))
         return
-    out, problem = run_bench([sys.executable, script, "--runs", "5"],
+    out, problem = run_bench([sys.executable, script, "--runs", "15"],
                              "bench/window/window_bench.py")
     if out is None:
         rows.append(("Window presenter", f"skipped: {problem}", ""))
         return
     # Rows of fixed columns: name (24), sleeping build (12), busy-polling build (14), ...;
-    # the bare SDL2 windows ("bare window, clear", "bare window, texture") have one value.
-    figures, bare = {}, {}
+    # the bare SDL2 windows' first frames ("bare window, clear", "bare window, texture") and
+    # peak RSS ("bare window RSS") have one value.
+    figures, bare, bare_rss = {}, {}, None
     for line in out.splitlines():
         try:
-            if line.startswith("bare"):
+            if line.startswith("bare window RSS"):
+                bare_rss = float(line[24:36])
+            elif line.startswith("bare"):
                 bare[line[:24].strip().replace("bare window, ", "")] = float(line[24:36])
             elif len(line) >= 50:
                 figures[line[:24].strip()] = (float(line[24:36]), float(line[36:50]))
@@ -269,11 +272,12 @@ def window():
                  f"{latency_median[0]:.2f} / {latency_p99[0]:.2f} ms",
                  f"busy-polling build: {latency_median[1]:.2f} / {latency_p99[1]:.2f} ms"))
     bare_text = ", ".join(f"{value:.1f} ms ({name})" for name, value in bare.items())
-    rows.append(("Window, start to first frame (median of 5)", f"{first[0]:.1f} ms",
+    rows.append(("Window, start to first frame (median of 15)", f"{first[0]:.1f} ms",
                  f"bare SDL2 window: {bare_text}" if bare else
                  f"busy-polling build: {first[1]:.1f} ms"))
     rows.append(("Window, peak RSS", f"{rss[0]:.1f} MiB",
-                 f"busy-polling build: {rss[1]:.1f} MiB"))
+                 f"busy-polling build: {rss[1]:.1f} MiB"
+                 + (f"; bare SDL2 window: {bare_rss:.1f} MiB" if bare_rss is not None else "")))
 
 
 def console_tables(text):

@@ -8,8 +8,8 @@ Builds the release game, a busy-polling build (QUORBEL_BUSY_POLL=ON) and two sma
 keys through XTEST), then prints for each build: CPU use while waiting at the play screen for
 10 s, key-to-present latency over 200 keys (median, p99), start to first presented frame
 (median over N starts, by turns with two bare SDL2 windows that present one frame: a clear,
-and a streaming texture scaled up as the game's picture is) and peak RSS, beside that of the
-bare window with the texture; and the ratios.
+and a streaming texture scaled up) and peak RSS, beside that of the bare window that presents
+a clear; and the ratios.
 Uses SDL's software renderer, as the tests do.
 """
 
@@ -163,7 +163,7 @@ def main():
         commands["bare"] = [os.path.join(OUT, "bare_window"), width, height]
         commands["bare texture"] = [os.path.join(OUT, "bare_window"), width, height, "texture"]
         # What any SDL2 program's window of that size holds: the floor under the game's RSS.
-        reference = subprocess.Popen(commands["bare texture"], env=env, stdin=subprocess.DEVNULL)
+        reference = subprocess.Popen(commands["bare"], env=env, stdin=subprocess.DEVNULL)
         wait_for_window(env, reference, "bare")
         time.sleep(1)
         bare_rss = peak_rss_mb(reference.pid)
@@ -191,8 +191,8 @@ def main():
           "   first frame ms; ratio: game / bare")
     print(f"{'bare window, texture':24}{bare_texture:12.2f}{'':14}"
           f"{sleeping['first frame ms'] / bare_texture:9.3f}"
-          "   (a 640x480 streaming texture scaled up, as the game draws)")
-    print(f"{'bare window, texture':24}{bare_rss:12.2f}{'':14}"
+          "   (a 640x480 streaming texture scaled up by SDL)")
+    print(f"{'bare window RSS':24}{bare_rss:12.2f}{'':14}"
           f"{sleeping['peak RSS MB'] / bare_rss:9.3f}   peak RSS MB; ratio: game / bare")
     for name, met in [("idle CPU", sleeping["idle CPU %"] <= 0.5),
                       ("latency p99", sleeping["latency p99 ms"] <= 16.7),
