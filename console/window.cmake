@@ -1,6 +1,7 @@
 # The desktop window, through SDL2.
 find_package(SDL2 REQUIRED)
 target_sources(quorbel_core PRIVATE
+  console/page_prefill.cpp
   console/stdin_feed.cpp
   console/window_display.cpp
   console/window_keys.cpp

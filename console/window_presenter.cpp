@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "console/page_prefill.h"
 #include "console/palette.h"
 #include "console/presenters.h"
 #include "console/run.h"
@@ -45,6 +46,7 @@ struct WindowState {
     int wakePipe[2] = {-1, -1};  // written by the standard-input thread
     WindowKeyReader keys;
     std::unique_ptr<StdinFeed> input;
+    PagePrefill framebufferPages;  // of the first framebuffer, waited for before drawing
 };
 
 // Counts what passes, so that pump knows whether it may still sleep.
@@ -106,6 +108,7 @@ class WindowPresenter final : public Presenter {
     }
 
     void restore() override {
+        state_.framebufferPages.wait();
         state_.input.reset();
         for (int& end : state_.wakePipe) {
             if (end >= 0) {
@@ -184,6 +187,7 @@ class WindowPresenter final : public Presenter {
         if (!whole && frame.version == state_.shownVersion) {
             return;
         }
+        state_.framebufferPages.wait();
         SDL_Surface* surface = sdl.GetWindowSurface(state_.window);  // new after a resize
         if (!surface || surface->format->BytesPerPixel != 4) {
             state_.convertAll = true;  // again at the next event
@@ -361,6 +365,7 @@ bool openPicture(WindowState& state) {
     SDL_Surface* surface = sdl.GetWindowSurface(state.window);
     if (surface && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface)) {
         state.drawsOnSurface = true;
+        state.framebufferPages.start(surface->pixels, std::size_t(surface->pitch) * surface->h);
         return true;
     }
     state.renderer = sdl.CreateRenderer(state.window, -1, 0);  // the texture after all
