@@ -6,11 +6,13 @@ into two sub-pixels per cell. The replay tool gives the screen the same keys sho
 import os
 import re
 import shutil
-import struct
 import subprocess
+import sys
 import tempfile
 import time
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from png_reader import read_png  # noqa: E402
 
 VGA = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
        (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
@@ -107,43 +109,10 @@ def sub_pixel(grid, x, y):
     return "text"
 
 
-def read_png(path):
-    """8-bit RGB PNG -> rows of VGA colours."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    at, idat, width, height = 8, b"", 0, 0
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, color = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and color == 2
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * 3
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b = previous[i]
-            c = previous[i - 3] if i >= 3 else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([VGA.index(tuple(line[x * 3:x * 3 + 3])) for x in range(width)])
-        previous = line
-    return rows
+def read_vga_png(path):
+    """8-bit PNG -> rows of VGA colours."""
+    _, _, rows = read_png(path)
+    return [[VGA.index(pixel[:3]) for pixel in row] for row in rows]
 
 
 class Replay:
@@ -156,7 +125,7 @@ class Replay:
                              check=True, capture_output=True, text=True).stdout.split("\n")
         self.text = out[:30]
         self.colors = out[30:60]
-        self.pixels = read_png(png)
+        self.pixels = read_vga_png(png)
 
 
 def compacted_board(replay):
