@@ -5,45 +5,42 @@
 #include <optional>
 
 #include "console/font.h"
+#include "console/scan_codes.h"
 
 namespace console {
 
 namespace {
 
-Text extended(int scanCode) {
-    return Text{'\0', static_cast<char>(scanCode)};
-}
-
 // BIOS scan codes of the keys without a character, by SDL scancode.
 std::optional<int> biosScanCode(int scancode) {
     switch (scancode) {
         case SDL_SCANCODE_UP:
-            return 0x48;
+            return ScanUp;
         case SDL_SCANCODE_DOWN:
-            return 0x50;
+            return ScanDown;
         case SDL_SCANCODE_LEFT:
-            return 0x4B;
+            return ScanLeft;
         case SDL_SCANCODE_RIGHT:
-            return 0x4D;
+            return ScanRight;
         case SDL_SCANCODE_HOME:
-            return 0x47;
+            return ScanHome;
         case SDL_SCANCODE_END:
-            return 0x4F;
+            return ScanEnd;
         case SDL_SCANCODE_PAGEUP:
-            return 0x49;
+            return ScanPgUp;
         case SDL_SCANCODE_PAGEDOWN:
-            return 0x51;
+            return ScanPgDn;
         case SDL_SCANCODE_INSERT:
-            return 0x52;
+            return ScanInsert;
         case SDL_SCANCODE_DELETE:
-            return 0x53;
+            return ScanDelete;
         case SDL_SCANCODE_F12:
-            return 0x86;
+            return ScanF12;
         default:
             break;
     }
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        return 0x3B + (scancode - SDL_SCANCODE_F1);
+        return ScanF1 + (scancode - SDL_SCANCODE_F1);
     }
     return std::nullopt;
 }
@@ -52,25 +49,25 @@ std::optional<int> biosScanCode(int scancode) {
 std::optional<int> keypadScanCode(int scancode) {
     switch (scancode) {
         case SDL_SCANCODE_KP_8:
-            return 0x48;
+            return ScanUp;
         case SDL_SCANCODE_KP_2:
-            return 0x50;
+            return ScanDown;
         case SDL_SCANCODE_KP_4:
-            return 0x4B;
+            return ScanLeft;
         case SDL_SCANCODE_KP_6:
-            return 0x4D;
+            return ScanRight;
         case SDL_SCANCODE_KP_7:
-            return 0x47;
+            return ScanHome;
         case SDL_SCANCODE_KP_1:
-            return 0x4F;
+            return ScanEnd;
         case SDL_SCANCODE_KP_9:
-            return 0x49;
+            return ScanPgUp;
         case SDL_SCANCODE_KP_3:
-            return 0x51;
+            return ScanPgDn;
         case SDL_SCANCODE_KP_0:
-            return 0x52;
+            return ScanInsert;
         case SDL_SCANCODE_KP_PERIOD:
-            return 0x53;
+            return ScanDelete;
         default:
             return std::nullopt;
     }
@@ -141,7 +138,7 @@ WindowKey WindowKeyReader::keyDown(int scancode, int keycode, unsigned modifiers
     }
     if (code) {
         textTaken_ = true;
-        return {WindowAction::GameKey, extended(*code)};
+        return {WindowAction::GameKey, extendedKey(static_cast<unsigned char>(*code))};
     }
     if (std::optional<int> character = controlCharacter(scancode, keycode, modifiers)) {
         textTaken_ = true;

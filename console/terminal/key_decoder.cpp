@@ -1,32 +1,13 @@
 #include "console/terminal/key_decoder.h"
 
 #include "console/font.h"
+#include "console/scan_codes.h"
 
 namespace console::terminal {
 
 namespace {
 
 constexpr char Esc = 0x1b;
-
-enum Scan : unsigned char {
-    F1 = 0x3B,
-    Home = 0x47,
-    Up = 0x48,
-    PgUp = 0x49,
-    Left = 0x4B,
-    Right = 0x4D,
-    End = 0x4F,
-    Down = 0x50,
-    PgDn = 0x51,
-    Insert = 0x52,
-    Delete = 0x53,
-    F11 = 0x85,
-    F12 = 0x86,
-};
-
-std::string extended(unsigned char scan) {
-    return std::string{'\0', static_cast<char>(scan)};
-}
 
 void addKey(std::vector<InputEvent>& out, std::string text) {
     out.push_back(InputEvent{InputEvent::Key, std::move(text)});
@@ -36,28 +17,28 @@ void addKey(std::vector<InputEvent>& out, std::string text) {
 bool cursorKey(char final, std::vector<InputEvent>& out) {
     switch (final) {
         case 'A':
-            addKey(out, extended(Up));
+            addKey(out, extendedKey(ScanUp));
             return true;
         case 'B':
-            addKey(out, extended(Down));
+            addKey(out, extendedKey(ScanDown));
             return true;
         case 'C':
-            addKey(out, extended(Right));
+            addKey(out, extendedKey(ScanRight));
             return true;
         case 'D':
-            addKey(out, extended(Left));
+            addKey(out, extendedKey(ScanLeft));
             return true;
         case 'H':
-            addKey(out, extended(Home));
+            addKey(out, extendedKey(ScanHome));
             return true;
         case 'F':
-            addKey(out, extended(End));
+            addKey(out, extendedKey(ScanEnd));
             return true;
         case 'P':
         case 'Q':
         case 'R':
         case 'S':
-            addKey(out, extended(static_cast<unsigned char>(F1 + (final - 'P'))));
+            addKey(out, extendedKey(static_cast<unsigned char>(ScanF1 + (final - 'P'))));
             return true;
         default:
             return false;
@@ -67,11 +48,13 @@ bool cursorKey(char final, std::vector<InputEvent>& out) {
 // ESC [ n ~ keys.
 void tildeKey(int number, std::vector<InputEvent>& out) {
     static constexpr unsigned char keys[] = {
-        0,      Home,   Insert, Delete, End,    PgUp,   PgDn,   Home,   End,    0, 0,   F1,  F1 + 1,
-        F1 + 2, F1 + 3, F1 + 4, 0,      F1 + 5, F1 + 6, F1 + 7, F1 + 8, F1 + 9, 0, F11, F12,
+        0,          ScanHome,   ScanInsert, ScanDelete, ScanEnd,    ScanPgUp,   ScanPgDn,
+        ScanHome,   ScanEnd,    0,          0,          ScanF1,     ScanF1 + 1, ScanF1 + 2,
+        ScanF1 + 3, ScanF1 + 4, 0,          ScanF1 + 5, ScanF1 + 6, ScanF1 + 7, ScanF1 + 8,
+        ScanF1 + 9, 0,          ScanF11,    ScanF12,
     };
     if (number > 0 && number < static_cast<int>(sizeof keys) && keys[number] != 0) {
-        addKey(out, extended(keys[number]));
+        addKey(out, extendedKey(keys[number]));
     }
 }
 
@@ -127,7 +110,7 @@ std::size_t KeyDecoder::decodeOne(std::vector<InputEvent>& out) {
                     return 0;
                 }
                 if (in[3] >= 'A' && in[3] <= 'E') {
-                    addKey(out, extended(static_cast<unsigned char>(F1 + (in[3] - 'A'))));
+                    addKey(out, extendedKey(static_cast<unsigned char>(ScanF1 + (in[3] - 'A'))));
                 }
                 return 4;
             }
