@@ -34,9 +34,8 @@ constexpr bool MaySleep = true;
 
 struct WindowState {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // none: the picture goes into the window's framebuffer
     SDL_Texture* texture = nullptr;
-    bool drawsOnSurface = false;  // into the window's framebuffer: no renderer, no texture
     std::array<std::uint32_t, 16> surfaceColors{};  // the palette as the framebuffer's pixels
     std::uint64_t shownVersion = 0;  // of the frame the texture (or framebuffer) holds
     bool convertAll = true;          // it holds nothing of the frame yet, or lost it
@@ -134,7 +133,7 @@ class WindowPresenter final : public Presenter {
 
   private:
     void show(const Frame& frame) {
-        if (state_.drawsOnSurface) {
+        if (!state_.renderer) {
             showOnSurface(frame);
             return;
         }
@@ -364,7 +363,6 @@ bool openPicture(WindowState& state) {
     }
     SDL_Surface* surface = sdl.GetWindowSurface(state.window);
     if (surface && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface)) {
-        state.drawsOnSurface = true;
         state.framebufferPages.start(surface->pixels, std::size_t(surface->pitch) * surface->h);
         return true;
     }
