@@ -37,8 +37,8 @@ int select(int count, fd_set* read, fd_set* write, fd_set* except, timeval*) {
 
 int pselect(int count, fd_set* read, fd_set* write, fd_set* except, const timespec*,
             const sigset_t* mask) {
-    static auto next = real<int (*)(int, fd_set*, fd_set*, fd_set*, const timespec*,
-                                    const sigset_t*)>("pselect");
+    static auto next =
+        real<int (*)(int, fd_set*, fd_set*, fd_set*, const timespec*, const sigset_t*)>("pselect");
     timespec zero{0, 0};
     return next(count, read, write, except, &zero, mask);
 }

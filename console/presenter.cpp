@@ -2,15 +2,22 @@
 
 #include <thread>
 
-#include "console/presenters.h"
-
 namespace console {
 
 namespace {
+
+// Stands in until a presenter is set: shows nothing and has no keys to give.
+class NoPresenter final : public Presenter {
+  public:
+    void pump(const Frame&, KeySink& keys, bool) override { keys.endOfInput(); }
+    void restore() override {}
+};
+
 std::unique_ptr<Presenter>& current() {
     static std::unique_ptr<Presenter> presenter;
     return presenter;
 }
+
 }  // namespace
 
 void Presenter::sleepFor(std::chrono::milliseconds duration) {
@@ -23,27 +30,9 @@ void setPresenter(std::unique_ptr<Presenter> presenter) {
 
 Presenter& presenter() {
     if (!current()) {
-#ifdef __EMSCRIPTEN__
-        current() = makeWebPresenter();
-#else
-        current() = makeHeadlessPresenter();
-#endif
+        current() = std::make_unique<NoPresenter>();
     }
     return *current();
-}
-
-std::unique_ptr<Presenter> choosePresenter() {
-#ifdef __EMSCRIPTEN__
-    return makeWebPresenter();
-#else
-    if (auto window = makeWindowPresenter()) {
-        return window;
-    }
-    if (auto terminal = makeTerminalPresenter()) {
-        return terminal;
-    }
-    return makeHeadlessPresenter();
-#endif
 }
 
 }  // namespace console

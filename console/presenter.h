@@ -1,47 +1,17 @@
-// The boundary between the console services and whatever shows the screen to a person.
+// The boundary between the console and whatever shows the screen to a person.
 //
-// A presenter receives the screen (colour-index pixels and the text-cell record) and delivers
-// keys. It knows nothing of the game; the console knows nothing of how the screen is shown.
+// A presenter receives the screen (console/frame.h) and delivers keys. It knows nothing of the
+// game; the console knows nothing of how the screen is shown.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
-#include <span>
+#include <string>
 #include <string_view>
 
+#include "console/frame.h"
+
 namespace console {
-
-inline constexpr int ScreenWidth = 640;
-inline constexpr int ScreenHeight = 480;
-inline constexpr int TextColumns = 80;
-inline constexpr int TextRows = 30;
-inline constexpr int CellWidth = 8;
-inline constexpr int CellHeight = 16;
-
-// What was last printed into one text cell. `printed` turns false as soon as anything but the
-// printing of a character changes one of the cell's pixels.
-struct TextCell {
-    std::uint8_t character = 0;
-    std::uint8_t color = 0;
-    bool printed = false;
-};
-
-// A pixel rectangle, half-open: [left, right) × [top, bottom).
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-};
-
-struct Frame {
-    std::span<const std::uint8_t> pixels;  // ScreenWidth × ScreenHeight colour indices 0..15
-    std::span<const TextCell> cells;       // TextColumns × TextRows, row by row
-    Rect changed;                          // pixels changed since the previous pump
-    std::uint64_t version = 0;             // grows with every change of pixels or cells
-};
 
 // Where a presenter puts the keys it reads. A key text is one byte, or byte 0 and a scan code.
 class KeySink {
@@ -50,6 +20,13 @@ class KeySink {
     virtual void key(std::string_view keyText) = 0;
     // No more keys will ever come (standard input ended): the run ends as endProgram does.
     virtual void endOfInput() = 0;
+};
+
+// How a run ended.
+struct RunOutcome {
+    bool keysRanOut = false;  // a key script ran out, not an end of the program
+    int status = 0;           // exit status of the program's end
+    std::string error;        // the fatal error's one-line message, if any
 };
 
 class Presenter {
@@ -70,9 +47,15 @@ class Presenter {
 
     // A short pause during which the screen stays as it is.
     virtual void sleepFor(std::chrono::milliseconds duration);
+
+    // The run is over (the display is already restored). By default this unwinds to
+    // runProgram, which returns `outcome`; a presenter that cannot unwind ends the run its own
+    // way.
+    [[noreturn]] virtual void endRun(RunOutcome outcome);
 };
 
-// The presenter that the console talks to; the console owns it. Null means headless.
+// The presenter that the console talks to; the console owns it. Without one, nothing is shown
+// and the run ends at its first wait for a key.
 void setPresenter(std::unique_ptr<Presenter> presenter);
 Presenter& presenter();
 

@@ -1,34 +1,22 @@
 #include "console/run.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "console/key_queue.h"
 #include "console/keyboard.h"
-#include "console/presenter.h"
 #include "console/screen.h"
 #include "console/screen_state.h"
-#ifdef __EMSCRIPTEN__
-#include "console/web_run_end.h"
-#endif
 
 namespace console {
 
 namespace {
 
+// Thrown by the default end of a run, caught by runProgram.
 struct RunEnd {
     RunOutcome outcome;
 };
-
-#ifdef __EMSCRIPTEN__
-// The browser build has no exceptions: the page learns of the end and the program stays parked.
-[[noreturn]] void finish(RunOutcome outcome) {
-    endRunOnPage(outcome.status, outcome.error);
-}
-#else
-[[noreturn]] void finish(RunOutcome outcome) {
-    throw RunEnd{std::move(outcome)};
-}
-#endif
 
 // Waits for one key after dropping those already typed; an end of input also ends the wait.
 void awaitOneKey() {
@@ -42,14 +30,23 @@ void awaitOneKey() {
 
 bool reportingFatal = false;
 
+[[noreturn]] void finish(RunOutcome outcome) {
+    presenter().endRun(std::move(outcome));
+    std::abort();  // endRun never returns, which its virtual call does not tell the compiler
+}
+
 }  // namespace
+
+void Presenter::endRun(RunOutcome outcome) {
+    throw RunEnd{std::move(outcome)};
+}
 
 void endProgram() {
     presenter().restore();
     finish(RunOutcome{false, 0, {}});
 }
 
-void stopRun() {
+void endRunKeysRanOut() {
     finish(RunOutcome{true, 0, {}});
 }
 

@@ -1,7 +1,7 @@
 // The end of a run: the normal end, fatal run-time errors, and running the program in process.
 #pragma once
 
-#include <string>
+#include "console/presenter.h"
 
 namespace console {
 
@@ -13,14 +13,8 @@ namespace console {
 // standard error and ends the run with exit status 1.
 [[noreturn]] void fatalError(const char* message, const char* module, unsigned offset);
 
-// Tools: end the run here and leave the screen as it stands (a key script ran out).
-[[noreturn]] void stopRun();
-
-struct RunOutcome {
-    bool stopped = false;  // stopRun, not an end of the program
-    int status = 0;        // exit status of the program's end
-    std::string error;     // the fatal error's one-line message, if any
-};
+// Tools: a key script ran out. The run ends here and leaves the screen as it stands.
+[[noreturn]] void endRunKeysRanOut();
 
 // Runs `entry` on the current presenter from a fresh screen and keyboard until the run ends.
 RunOutcome runProgram(void (*entry)());

@@ -17,20 +17,12 @@ namespace {
 ScreenState state;
 
 void noteChange(int x, int y) {
-    Rect& r = state.changed;
-    if (r.empty()) {
-        r = {x, y, x + 1, y + 1};
-    } else {
-        r.left = std::min(r.left, x);
-        r.top = std::min(r.top, y);
-        r.right = std::max(r.right, x + 1);
-        r.bottom = std::max(r.bottom, y + 1);
-    }
+    state.changed.grow(x, y);
     ++state.version;
 }
 
 void noteWholeScreen() {
-    state.changed = {0, 0, ScreenWidth, ScreenHeight};
+    state.changed = WholeScreen;
     ++state.version;
 }
 

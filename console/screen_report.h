@@ -1,9 +1,9 @@
-// The screen as a person would read it: text cells, their colours, and a PNG picture.
+// The screen as a person would read it: text cells and their colours.
 #pragma once
 
 #include <string>
 
-#include "console/presenter.h"
+#include "console/frame.h"
 
 namespace console {
 
@@ -18,8 +18,5 @@ std::string screenText(const Frame& frame);
 // 30 lines of 80: the colour of a cell's character as one hex digit, "." for an empty cell,
 // "#" for other pixels.
 std::string screenColors(const Frame& frame);
-
-// UTF-8 of one Unicode code point.
-std::string utf8(char32_t codePoint);
 
 }  // namespace console

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/presenter.h"
+#include "console/frame.h"
 
 namespace console {
 

@@ -1,8 +1,9 @@
+#include "console/key_texts.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "game/board.h"
 #include "game/drawing.h"
 #include "game/screens.h"
-#include "game/state.h"
 
 using namespace console;
 
@@ -21,22 +22,22 @@ void editPuzzle() {
             KeyText = pollKey();
         } while (KeyText.empty());
 
-        if (KeyText == charText(0) + "H" && EditCursor.Row > 0) {
+        if (KeyText == UpArrow && EditCursor.Row > 0) {
             EditCursor.Row = EditCursor.Row - 1;
         }
-        if (KeyText == charText(0) + "K" && EditCursor.Column > 0) {
+        if (KeyText == LeftArrow && EditCursor.Column > 0) {
             EditCursor.Column = EditCursor.Column - 1;
         }
-        if (KeyText == charText(0) + "P" && EditCursor.Row < 4) {
+        if (KeyText == DownArrow && EditCursor.Row < 4) {
             EditCursor.Row = EditCursor.Row + 1;
         }
-        if (KeyText == charText(0) + "M" && EditCursor.Column < 4) {
+        if (KeyText == RightArrow && EditCursor.Column < 4) {
             EditCursor.Column = EditCursor.Column + 1;
         }
-        if (KeyText == charText(13)) {
+        if (KeyText == EnterKey) {
             toggleCell(cellNumber(EditCursor.Column, EditCursor.Row));
         }
-        if (KeyText == charText(27)) {
+        if (KeyText == EscapeKey) {
             clearScreen();
             saveStartBoard();
             startPlay();

@@ -1,19 +1,15 @@
+#include "console/key_texts.h"
 #include "console/keyboard.h"
 #include "console/run.h"
 #include "console/screen.h"
+#include "game/board.h"
 #include "game/drawing.h"
 #include "game/puzzle_book.h"
 #include "game/screens.h"
-#include "game/state.h"
 
 using namespace console;
 
 namespace {
-const Text LeftArrow = charText(0) + "K";
-const Text RightArrow = charText(0) + "M";
-const Text UpArrow = charText(0) + "H";
-const Text DownArrow = charText(0) + "P";
-
 // Set by restartPuzzle: the running loop then begins play again at its first step instead of
 // calling startPlay inside itself, so restarts never nest.
 bool Restarting;
@@ -56,9 +52,9 @@ void startPlay() {
                 }
             } else if (toUpper(KeyText) == "Q") {
                 endProgram();
-            } else if (KeyText == charText(13)) {
+            } else if (KeyText == EnterKey) {
                 pressCell();
-            } else if (KeyText == charText(27)) {
+            } else if (KeyText == EscapeKey) {
                 restartPuzzle();
             }
         }

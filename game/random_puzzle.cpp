@@ -2,8 +2,8 @@
 #include "console/numbers.h"
 #include "console/random.h"
 #include "console/screen.h"
+#include "game/board.h"
 #include "game/screens.h"
-#include "game/state.h"
 
 using namespace console;
 

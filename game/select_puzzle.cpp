@@ -1,3 +1,4 @@
+#include "console/key_texts.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "game/drawing.h"
@@ -23,13 +24,13 @@ void selectPuzzle() {
         do {
             KeyText = pollKey();
         } while (KeyText.empty());
-        if (KeyText == charText(0) + "K" && PuzzleNumber > 1) {
+        if (KeyText == LeftArrow && PuzzleNumber > 1) {
             PuzzleNumber = PuzzleNumber - 1;
         }
-        if (KeyText == charText(0) + "M" && PuzzleNumber < PuzzleCount) {
+        if (KeyText == RightArrow && PuzzleNumber < PuzzleCount) {
             PuzzleNumber = PuzzleNumber + 1;
         }
-    } while (KeyText != charText(13));
+    } while (KeyText != EnterKey);
     clearScreen();
     startPlay();
 }

@@ -1,4 +1,4 @@
-// The game state, shared by every screen of the run, and the press rule.
+// The game state, shared by every screen of the run.
 #pragma once
 
 #include "console/text.h"
@@ -25,12 +25,6 @@ extern float PuzzleCount;
 
 // The last key read by the screen that is waiting for one.
 extern console::Text KeyText;
-
-float cellNumber(float column, float row);
-void toggleCell(float cell);
-void pressCell();
-void saveStartBoard();
-void restoreStartBoard();
 
 // Every game value back to zero, as when the program starts (tests run many games).
 void resetGameState();

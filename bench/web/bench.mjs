@@ -4,7 +4,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 
-import { launchBrowser, openGame, pressKeys, startServer, webDir } from "../../tests/web/harness.mjs";
+import { launchBrowser, openGame, pressKeys, startServer, webDir } from "../../tests/console/web/harness.mjs";
 
 const IdleSeconds = 5;
 const SettleMs = 1000;

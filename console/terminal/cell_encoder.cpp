@@ -1,7 +1,7 @@
 #include "console/terminal/cell_encoder.h"
 
 #include "console/palette.h"
-#include "console/screen_report.h"
+#include "console/text.h"
 
 namespace console::terminal {
 

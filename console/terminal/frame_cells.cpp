@@ -16,25 +16,10 @@ constexpr int CellCount = TextColumns * TextRows;
 constexpr int TextMark = -1;  // in the owner map: a text cell
 constexpr int Unowned = -2;   // a blank cell nobody draws on yet
 
-std::uint8_t pixelAt(const Frame& frame, int x, int y) {
-    return frame.pixels[static_cast<std::size_t>(y * ScreenWidth + x)];
-}
-
-bool cellIsBlank(const Frame& frame, int row, int column) {
-    for (int y = row * CellHeight; y < (row + 1) * CellHeight; ++y) {
-        for (int x = column * CellWidth; x < (column + 1) * CellWidth; ++x) {
-            if (pixelAt(frame, x, y) != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 struct Region {
     int index = 0;
-    std::vector<int> cells;                                         // row * TextColumns + column
-    int top = TextRows, left = TextColumns, bottom = 0, right = 0;  // cell bounds, half-open
+    std::vector<int> cells;  // row * TextColumns + column
+    Rect bounds;             // in text cells: x is the column, y the row
 };
 
 // 8-connected regions of graphic cells; `owner` gets each cell's region index.
@@ -55,10 +40,7 @@ std::vector<Region> findRegions(const std::array<bool, CellCount>& graphic,
             stack.pop_back();
             region.cells.push_back(cell);
             int row = cell / TextColumns, column = cell % TextColumns;
-            region.top = std::min(region.top, row);
-            region.left = std::min(region.left, column);
-            region.bottom = std::max(region.bottom, row + 1);
-            region.right = std::max(region.right, column + 1);
+            region.bounds.grow(column, row);
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     int r = row + dy, c = column + dx;
@@ -87,9 +69,9 @@ Picture regionPicture(const Frame& frame, const Region& region,
                region.index;
     };
     int x0 = ScreenWidth, y0 = ScreenHeight, x1 = 0, y1 = 0;
-    for (int y = region.top * CellHeight; y < region.bottom * CellHeight; ++y) {
-        for (int x = region.left * CellWidth; x < region.right * CellWidth; ++x) {
-            if (pixelAt(frame, x, y) != 0 && inRegion(x, y)) {
+    for (int y = region.bounds.top * CellHeight; y < region.bounds.bottom * CellHeight; ++y) {
+        for (int x = region.bounds.left * CellWidth; x < region.bounds.right * CellWidth; ++x) {
+            if (frame.pixel(x, y) != 0 && inRegion(x, y)) {
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x + 1);
@@ -103,7 +85,7 @@ Picture regionPicture(const Frame& frame, const Region& region,
     picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height));
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            picture.pixels.push_back(inRegion(x, y) ? pixelAt(frame, x, y) : 0);
+            picture.pixels.push_back(inRegion(x, y) ? frame.pixel(x, y) : 0);
         }
     }
     return picture;
@@ -113,11 +95,11 @@ Picture regionPicture(const Frame& frame, const Region& region,
 // and blank cells nobody else drew on.
 bool fits(const Picture& picture, const Region& region, const std::array<int, CellCount>& owner) {
     int rows = (picture.height + 1) / 2;
-    if (region.top + rows > TextRows || region.left + picture.width > TextColumns) {
+    if (region.bounds.top + rows > TextRows || region.bounds.left + picture.width > TextColumns) {
         return false;
     }
-    for (int r = region.top; r < region.top + rows; ++r) {
-        for (int c = region.left; c < region.left + picture.width; ++c) {
+    for (int r = region.bounds.top; r < region.bounds.top + rows; ++r) {
+        for (int c = region.bounds.left; c < region.bounds.left + picture.width; ++c) {
             int o = owner[static_cast<std::size_t>(r * TextColumns + c)];
             if (o != region.index && o != Unowned) {
                 return false;
@@ -133,7 +115,7 @@ void place(const Picture& picture, const Region& region, std::array<int, CellCou
         for (int x = 0; x < picture.width; ++x) {
             std::uint8_t top = picture.at(x, y);
             std::uint8_t bottom = y + 1 < picture.height ? picture.at(x, y + 1) : 0;
-            int r = region.top + y / 2, c = region.left + x;
+            int r = region.bounds.top + y / 2, c = region.bounds.left + x;
             cellAt(grid, r, c) = halfBlock(top, bottom);
             owner[static_cast<std::size_t>(r * TextColumns + c)] = region.index;
         }
@@ -143,8 +125,8 @@ void place(const Picture& picture, const Region& region, std::array<int, CellCou
 // The picture sampled down to the region's own cells (nearest pixel), drawn only on them.
 void placeShrunk(const Picture& picture, const Region& region,
                  const std::array<int, CellCount>& owner, CellGrid& grid) {
-    int width = std::min(picture.width, region.right - region.left);
-    int height = std::min(picture.height, 2 * (region.bottom - region.top));
+    int width = std::min(picture.width, region.bounds.right - region.bounds.left);
+    int height = std::min(picture.height, 2 * (region.bounds.bottom - region.bounds.top));
     auto sample = [&](int x, int y) {
         if (y >= height) {
             return std::uint8_t{0};
@@ -153,7 +135,7 @@ void placeShrunk(const Picture& picture, const Region& region,
     };
     for (int y = 0; y < height; y += 2) {
         for (int x = 0; x < width; ++x) {
-            int r = region.top + y / 2, c = region.left + x;
+            int r = region.bounds.top + y / 2, c = region.bounds.left + x;
             if (owner[static_cast<std::size_t>(r * TextColumns + c)] == region.index) {
                 cellAt(grid, r, c) = halfBlock(sample(x, y), sample(x, y + 1));
             }
@@ -171,7 +153,7 @@ CellGrid frameToCells(const Frame& frame) {
     for (int row = 0; row < TextRows; ++row) {
         for (int column = 0; column < TextColumns; ++column) {
             int cell = row * TextColumns + column;
-            if (cellIsBlank(frame, row, column)) {
+            if (frame.cellIsBlank(row, column)) {
                 continue;
             }
             if (cellShowsItsCharacter(frame, row, column)) {

@@ -37,18 +37,15 @@ Requirement ImageOutput::sizeNeeded() const {
 }
 
 std::string ImageOutput::update(const Frame& frame) {
-    Rect box{ScreenWidth, ScreenHeight, 0, 0};
+    Rect box;
     if (!known_ || shown_.size() != frame.pixels.size()) {
-        box = Rect{0, 0, ScreenWidth, ScreenHeight};
+        box = WholeScreen;
     } else {
         for (int y = 0; y < ScreenHeight; ++y) {
             for (int x = 0; x < ScreenWidth; ++x) {
                 std::size_t i = static_cast<std::size_t>(y * ScreenWidth + x);
                 if (shown_[i] != frame.pixels[i]) {
-                    box.left = std::min(box.left, x);
-                    box.top = std::min(box.top, y);
-                    box.right = std::max(box.right, x + 1);
-                    box.bottom = std::max(box.bottom, y + 1);
+                    box.grow(x, y);
                 }
             }
         }
@@ -62,7 +59,7 @@ std::string ImageOutput::update(const Frame& frame) {
                      : "\x1b[H" + kittyDelete() + kittyShowScreen(frame);
     } else if (kind_ == Sixel) {
         if (cellWidth_ == 0) {
-            box = Rect{0, 0, ScreenWidth, ScreenHeight};
+            box = WholeScreen;
         }
         int column = cellWidth_ ? box.left / cellWidth_ : 0;
         int row = cellHeight_ ? box.top / cellHeight_ : 0;

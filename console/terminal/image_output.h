@@ -8,8 +8,8 @@
 
 #include "console/presenter.h"
 #include "console/terminal/size_message.h"
-#include "console/terminal/terminal_mode.h"
 #include "console/terminal/terminal_probe.h"
+#include "console/terminal/tty_mode.h"
 
 namespace console::terminal {
 

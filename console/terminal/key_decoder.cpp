@@ -2,6 +2,7 @@
 
 #include "console/font.h"
 #include "console/scan_codes.h"
+#include "console/text.h"
 
 namespace console::terminal {
 
@@ -166,25 +167,16 @@ std::size_t KeyDecoder::decodeOne(std::vector<InputEvent>& out) {
         addKey(out, std::string(1, lead == 0x7F ? '\b' : static_cast<char>(lead)));
         return 1;
     }
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4) {
-        return 1;  // not a UTF-8 lead byte
+    Utf8Char c = decodeUtf8(in);
+    if (c.status == Utf8Char::Incomplete) {
+        return 0;
     }
-    char32_t codePoint = lead & (0x3F >> (length - 1));
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= in.size()) {
-            return 0;
+    if (c.status == Utf8Char::Complete) {
+        if (std::optional<std::uint8_t> code = cp437Code(c.codePoint); code && *code >= 0x80) {
+            addKey(out, std::string(1, static_cast<char>(*code)));
         }
-        unsigned char c = static_cast<unsigned char>(in[i]);
-        if ((c & 0xC0) != 0x80) {
-            return i;
-        }
-        codePoint = (codePoint << 6) | (c & 0x3F);
     }
-    if (std::optional<std::uint8_t> code = cp437Code(codePoint); code && *code >= 0x80) {
-        addKey(out, std::string(1, static_cast<char>(*code)));
-    }
-    return length;
+    return c.length;
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/presenters.h"
+#include "console/headless/headless.h"
 #include "console/run.h"
 #include "game/puzzle_book.h"
 #include "game/state.h"
@@ -58,7 +58,7 @@ bool startsWith(const std::string& text, std::string_view prefix) {
 
 // The run ended either normally (only a load can) or with one of the reader's two errors.
 void requireReaderOutcome(const console::RunOutcome& outcome, bool mayFinish) {
-    require(!outcome.stopped);
+    require(!outcome.keysRanOut);
     if (outcome.error.empty()) {
         require(mayFinish && outcome.status == 0);
         return;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/clock.h"
-#include "console/presenters.h"
+#include "console/headless/headless.h"
 #include "console/run.h"
 #include "console/screen_state.h"
 #include "fuzz/screen_model.h"
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console::RunOutcome outcome = console::runProgram(quorbelMain);
 
     require(outcome.error.empty());
-    if (outcome.stopped) {
+    if (outcome.keysRanOut) {
         // The keys ran out: every one of them was followed.
         require(harness.modelled == harness.keys.size());
     } else {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "console/clock.h"
-#include "console/png_writer.h"
-#include "console/presenters.h"
+#include "console/headless/headless.h"
 #include "console/run.h"
 #include "console/screen_report.h"
 #include "console/screen_state.h"
 #include "game/screens.h"
+#include "tools/replay/png_writer.h"
 #include "tools/replay/replay_options.h"
 
 int main(int argc, char** argv) {

@@ -3,6 +3,10 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "console/key_texts.h"
 
 namespace replay {
 
@@ -60,26 +64,24 @@ bool addToken(Options& options, const std::string& token, std::string& error) {
 
 std::optional<console::Text> parseKeyToken(const std::string& token) {
     using console::charText;
+    // The names of the keys that the game tests.
+    static constexpr std::pair<std::string_view, std::string_view> Named[] = {
+        {"up", console::UpArrow},       {"down", console::DownArrow}, {"left", console::LeftArrow},
+        {"right", console::RightArrow}, {"enter", console::EnterKey}, {"esc", console::EscapeKey},
+    };
     std::string name = lowered(token);
-    if (name == "up")
-        return charText(0) + "H";
-    if (name == "down")
-        return charText(0) + "P";
-    if (name == "left")
-        return charText(0) + "K";
-    if (name == "right")
-        return charText(0) + "M";
-    if (name == "enter")
-        return charText(13);
-    if (name == "esc")
-        return charText(27);
+    for (const auto& [named, text] : Named) {
+        if (name == named) {
+            return console::Text(text);
+        }
+    }
     if (token.size() == 1)
         return token;
     if (auto byte = hexByte(token))
         return charText(*byte);
     if (name.rfind("ext:", 0) == 0) {
         if (auto code = hexByte(token.substr(4)))
-            return charText(0) + charText(*code);
+            return console::extendedKey(static_cast<unsigned char>(*code));
     }
     return std::nullopt;
 }

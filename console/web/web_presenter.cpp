@@ -1,0 +1,167 @@
+// The browser page: the screen on a canvas, keys from the page's key queue.
+//
+// The page (console/web/index.html) owns the canvas, the key and touch handlers and the notices;
+// this file converts colour indices to canvas pixels and waits for keys without a timer: the wait
+// is a promise that the page resolves with the next key, so an idle page costs no CPU.
+#include <emscripten.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include "console/font.h"
+#include "console/palette.h"
+#include "console/run.h"
+#include "console/web/web_presenter.h"
+
+namespace console {
+
+namespace {
+
+// Module.page is the page's side: the canvas, the key queue, the wake-up of a waiting pump and
+// the notices of a present and of the end. The queue holds a Unicode code point for a key with a
+// character, minus the scan code for a key without one.
+constexpr int NoKey = INT_MIN;
+#ifdef QUORBEL_WEB_TEST_FAULT
+// Test builds only: this key makes the poll fail, so that tests can see the fatal-error report.
+constexpr int FaultKey = INT_MIN + 1;
+#endif
+
+// clang-format off
+EM_JS(void, pageShow, (const std::uint32_t* rgba, int left, int top, int width, int height), {
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
+    Module.page.canvas.getContext("2d").putImageData(new ImageData(pixels, 640, 480), 0, 0,
+                                                     left, top, width, height);
+    Module.page.presented();
+});
+
+EM_JS(int, pageTakeKey, (), {
+    return Module.page.keys.length ? Module.page.keys.shift() : -2147483648;
+});
+
+EM_ASYNC_JS(void, pageAwaitKey, (), {
+    const page = Module.page;
+    if (!page.keys.length) await new Promise(resolve => { page.wakeUp = resolve; });
+    page.wakeUp = null;
+});
+
+EM_JS(void, pageRestore, (), {
+    Module.page.canvas.getContext("2d").clearRect(0, 0, 640, 480);
+});
+
+EM_JS(void, pageEnd, (int status, const char* error), {
+    Module.page.ended(status, UTF8ToString(error));
+});
+
+EM_ASYNC_JS(void, pageParkForever, (), {
+    await new Promise(() => {});
+});
+// clang-format on
+
+std::uint32_t canvasColor(Rgb rgb) {
+    // Canvas bytes are R, G, B, A in memory order; wasm is little-endian.
+    return 0xFF000000u | static_cast<std::uint32_t>(rgb.b) << 16 |
+           static_cast<std::uint32_t>(rgb.g) << 8 | rgb.r;
+}
+
+// The page sends codes below 128 as they are (control codes included), other characters as
+// their Unicode code point; -1 when code page 437 has no place for one.
+int cp437Of(int key) {
+    if (key < 128) {
+        return key;
+    }
+    std::optional<std::uint8_t> code = cp437Code(static_cast<char32_t>(key));
+    return code && *code >= 128 ? *code : -1;
+}
+
+class WebPresenter final : public Presenter {
+  public:
+    void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
+        show(frame);
+        bool delivered = deliverKeys(keys);
+        if (mayWait && !delivered) {
+            pageAwaitKey();
+            deliverKeys(keys);
+        }
+    }
+
+    void restore() override {
+        pageRestore();
+        state_.onCanvas = false;
+    }
+
+    bool interactive() const override { return true; }
+
+    void sleepFor(std::chrono::milliseconds duration) override {
+        emscripten_sleep(static_cast<unsigned>(duration.count()));
+    }
+
+    // The browser build has no exceptions to unwind with: the page learns how the run ended,
+    // and nothing may run on. The wait never ends and costs nothing; the page offers a reload.
+    [[noreturn]] void endRun(RunOutcome outcome) override {
+        pageEnd(outcome.status, outcome.error.c_str());
+        pageParkForever();
+        __builtin_unreachable();
+    }
+
+  private:
+    void show(const Frame& frame) {
+        Rect area = frame.changed;
+        if (!state_.onCanvas) {
+            area = WholeScreen;
+        } else if (area.empty()) {
+            return;
+        }
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                std::size_t at = static_cast<std::size_t>(y * ScreenWidth + x);
+                state_.rgba[at] = state_.colors[frame.pixels[at] & 15];
+            }
+        }
+        pageShow(state_.rgba.data(), area.left, area.top, area.right - area.left,
+                 area.bottom - area.top);
+        state_.onCanvas = true;
+    }
+
+    static bool deliverKeys(KeySink& keys) {
+        bool delivered = false;
+        for (int key = pageTakeKey(); key != NoKey; key = pageTakeKey()) {
+#ifdef QUORBEL_WEB_TEST_FAULT
+            if (key == FaultKey) {
+                fatalError("Illegal function call", "WEBTEST", 0x1234);
+            }
+#endif
+            if (key < 0) {
+                const char text[2] = {0, static_cast<char>(-key)};
+                keys.key(std::string_view(text, 2));
+                delivered = true;
+            } else if (int code = cp437Of(key); code >= 0) {
+                const char text = static_cast<char>(code);
+                keys.key(std::string_view(&text, 1));
+                delivered = true;
+            }
+        }
+        return delivered;
+    }
+
+    struct State {
+        std::array<std::uint32_t, 16> colors = [] {
+            std::array<std::uint32_t, 16> table{};
+            for (std::size_t i = 0; i < table.size(); ++i) {
+                table[i] = canvasColor(VgaPalette[i]);
+            }
+            return table;
+        }();
+        std::array<std::uint32_t, ScreenWidth * ScreenHeight> rgba{};
+        bool onCanvas = false;  // the canvas shows the screen (not its state before the run)
+    };
+    State state_;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> makeWebPresenter() {
+    return std::make_unique<WebPresenter>();
+}
+
+}  // namespace console

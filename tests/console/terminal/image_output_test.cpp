@@ -1,0 +1,207 @@
+// The image mode's bytes decoded as a terminal would (libsixel for sixel, the kitty graphics
+// payload by hand) and compared with the game's own pixels.
+#include "console/terminal/image_output.h"
+
+#include <sixel.h>
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/palette.h"
+#include "console/screen_state.h"
+#include "support/game_run.h"
+
+namespace console::terminal {
+namespace {
+
+using Canvas = std::vector<int>;  // ScreenWidth × ScreenHeight VGA colours, -1 for unknown
+
+Canvas framePixels() {
+    Frame frame = currentFrame();
+    return Canvas(frame.pixels.begin(), frame.pixels.end());
+}
+
+int vgaOf(int r, int g, int b, int tolerance) {
+    for (int i = 0; i < 16; ++i) {
+        Rgb c = VgaPalette[static_cast<std::size_t>(i)];
+        if (std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+            std::abs(c.b - b) <= tolerance) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Paints each "CSI row;col H" + sixel image of `bytes` onto `canvas`, cells being w × h pixels.
+void paintSixel(const std::string& bytes, int cellWidth, int cellHeight, Canvas& canvas) {
+    std::size_t at = 0;
+    while ((at = bytes.find("\x1b[", at)) != std::string::npos) {
+        std::size_t h = bytes.find('H', at);
+        int row = std::stoi(bytes.substr(at + 2)) - 1;
+        int column = std::stoi(bytes.substr(bytes.find(';', at) + 1)) - 1;
+        std::size_t start = bytes.find("\x1bP", h);
+        std::size_t end = bytes.find("\x1b\\", start) + 2;
+        std::string sixel = bytes.substr(start, end - start);
+        // The declared size: bits beyond it in the last band stay transparent.
+        std::size_t raster = sixel.find('"');
+        int declaredWidth = 0, declaredHeight = 0;
+        std::sscanf(sixel.c_str() + raster, "\"1;1;%d;%d", &declaredWidth, &declaredHeight);
+
+        unsigned char* pixels = nullptr;
+        unsigned char* palette = nullptr;
+        int width = 0, height = 0, colors = 0;
+        ASSERT_EQ(sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()),
+                                   static_cast<int>(sixel.size()), &pixels, &width, &height,
+                                   &palette, &colors, nullptr),
+                  SIXEL_OK);
+        ASSERT_GE(width, declaredWidth);
+        ASSERT_GE(height, declaredHeight);
+        for (int y = 0; y < declaredHeight; ++y) {
+            for (int x = 0; x < declaredWidth; ++x) {
+                int index = pixels[y * width + x];
+                int rgb =
+                    vgaOf(palette[index * 3], palette[index * 3 + 1], palette[index * 3 + 2], 2);
+                EXPECT_EQ(rgb, index) << "register " << index << " holds another colour";
+                int px = column * cellWidth + x, py = row * cellHeight + y;
+                ASSERT_LT(px, ScreenWidth);
+                ASSERT_LT(py, ScreenHeight);
+                canvas[static_cast<std::size_t>(py * ScreenWidth + px)] = rgb;
+            }
+        }
+        free(pixels);
+        free(palette);
+        at = end;
+    }
+}
+
+std::string base64Decode(const std::string& text) {
+    std::string out;
+    int bits = 0, value = 0;
+    for (char c : text) {
+        const std::string digits =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::size_t d = digits.find(c);
+        if (d == std::string::npos) {
+            continue;
+        }
+        value = (value << 6) | static_cast<int>(d);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// Applies kitty graphics commands: a=T (the whole image) and a=f (a rectangle of frame 1).
+void paintKitty(const std::string& bytes, Canvas& canvas) {
+    std::map<std::string, std::string> keys;
+    std::string payload;
+    std::size_t at = 0;
+    while ((at = bytes.find("\x1b_G", at)) != std::string::npos) {
+        std::size_t semi = bytes.find(';', at);
+        std::size_t end = bytes.find("\x1b\\", at);
+        std::string control = bytes.substr(at + 3, std::min(semi, end) - at - 3);
+        for (std::size_t k = 0; k < control.size();) {
+            std::size_t comma = std::min(control.find(',', k), control.size());
+            std::string pair = control.substr(k, comma - k);
+            keys[pair.substr(0, pair.find('='))] = pair.substr(pair.find('=') + 1);
+            k = comma + 1;
+        }
+        if (semi < end) {
+            payload += bytes.substr(semi + 1, end - semi - 1);
+        }
+        at = end + 2;
+        if (keys["m"] == "1") {
+            continue;  // more pieces follow
+        }
+        if (keys["a"] == "T" || keys["a"] == "f") {
+            EXPECT_EQ(keys["f"], "24");
+            EXPECT_EQ(keys["o"], "z");
+            EXPECT_EQ(keys["q"], "2");  // no replies that could reach the keys
+            int width = std::stoi(keys["s"]), height = std::stoi(keys["v"]);
+            int left = keys["a"] == "f" ? std::stoi(keys["x"]) : 0;
+            int top = keys["a"] == "f" ? std::stoi(keys["y"]) : 0;
+            std::string packed = base64Decode(payload);
+            std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
+            uLongf size = rgb.size();
+            ASSERT_EQ(uncompress(rgb.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                                 packed.size()),
+                      Z_OK);
+            ASSERT_EQ(size, rgb.size());
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const unsigned char* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
+                    canvas[static_cast<std::size_t>((top + y) * ScreenWidth + left + x)] =
+                        vgaOf(p[0], p[1], p[2], 0);
+                }
+            }
+        }
+        keys.clear();
+        payload.clear();
+    }
+}
+
+// A game played key by key; after each key the image is updated and checked.
+const std::vector<std::vector<std::string>> Steps = {
+    {},
+    {"1"},
+    {"1", "Enter"},
+    {"1", "Enter", "Enter"},
+    {"1", "Enter", "Enter", "Right"},
+    {"1", "Enter", "Enter", "Right", "Down", "Enter"},
+};
+
+TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
+    struct CellSize {
+        int width, height;
+    };
+    for (CellSize cell : {CellSize{8, 16}, CellSize{10, 20}, CellSize{0, 0}}) {
+        Capabilities capabilities;
+        capabilities.sixel = true;
+        capabilities.cellWidth = cell.width;
+        capabilities.cellHeight = cell.height;
+        ImageOutput image(ImageOutput::Sixel, capabilities, TerminalSize{});
+        Canvas canvas(ScreenWidth * ScreenHeight, -1);
+        std::size_t lastBytes = 0;
+        for (const auto& keys : Steps) {
+            runGame(keys);
+            std::string bytes = image.update(currentFrame());
+            lastBytes = bytes.size();
+            paintSixel(bytes, cell.width ? cell.width : 8, cell.height ? cell.height : 16, canvas);
+            ASSERT_EQ(canvas, framePixels()) << "cell " << cell.width << "x" << cell.height
+                                             << " after " << keys.size() << " keys";
+        }
+        if (cell.width != 0) {  // a key in play rewrites the board's cells, not the screen
+            EXPECT_LT(lastBytes, 3000u);
+        }
+    }
+}
+
+TEST(TerminalImageOutput, KittyImageShowsTheScreenPixelForPixel) {
+    ImageOutput image(ImageOutput::Kitty, Capabilities{}, TerminalSize{});
+    Canvas canvas(ScreenWidth * ScreenHeight, -1);
+    for (const auto& keys : Steps) {
+        runGame(keys);
+        paintKitty(image.update(currentFrame()), canvas);
+        ASSERT_EQ(canvas, framePixels()) << "after " << keys.size() << " keys";
+    }
+}
+
+TEST(TerminalImageOutput, SixelNeedsARowBelowTheImage) {
+    Capabilities capabilities;
+    EXPECT_EQ(ImageOutput(ImageOutput::Sixel, capabilities, {}).sizeNeeded().rows, 31);
+    capabilities.cellWidth = 7;
+    capabilities.cellHeight = 14;  // 480 / 14 → 35 rows of image
+    Requirement need = ImageOutput(ImageOutput::Sixel, capabilities, {}).sizeNeeded();
+    EXPECT_EQ(need.columns, 92);
+    EXPECT_EQ(need.rows, 36);
+}
+
+}  // namespace
+}  // namespace console::terminal

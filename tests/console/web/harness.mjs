@@ -1,0 +1,219 @@
+// What the page tests share: the page served on 127.0.0.1, Debian's Chromium, the canvas read
+// back, and the replay tool's picture of the same keys.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
+import zlib from "node:zlib";
+
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../../..");
+export const webDir = process.env.QUORBEL_WEB_DIR || path.join(root, "build/web-test");
+const replayTool = process.env.QUORBEL_REPLAY || path.join(root, "build/release/quorbel-replay");
+
+export const Width = 640;
+export const Height = 480;
+
+const mimeTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+};
+
+// A static server for the built page on 127.0.0.1 at a free port.
+export async function startServer() {
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, "http://localhost").pathname.slice(1) || "index.html";
+    const file = path.join(webDir, path.normalize(name));
+    const type = mimeTypes[path.extname(file)];
+    if (!file.startsWith(webDir) || !type || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+function chromiumPath() {
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    const candidate = path.join(dir, "chromium");
+    if (dir && fs.existsSync(candidate)) return candidate;
+  }
+  return "/usr/bin/chromium";
+}
+
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", "--no-first-run", "--disable-quic"],
+  });
+}
+
+// A fresh page on the game; `problems` collects page errors and console errors and warnings.
+export async function openGame(browser, url, contextOptions = {}, beforeLoad = async () => {}) {
+  const context = await browser.newContext({ timezoneId: "UTC", ...contextOptions });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+  page.on("console", (message) => {
+    if (message.type() === "error" || message.type() === "warning") {
+      problems.push(`console ${message.type()}: ${message.text()}`);
+    }
+  });
+  await beforeLoad(page);
+  await page.goto(url);
+  await page.waitForFunction(() => window.quorbel.presents > 0 || window.quorbel.state === "ended");
+  if (await page.evaluate(() => window.quorbel.state === "ended")) {
+    throw new Error(`the game did not start: ${problems.join("; ")}`);
+  }
+  return { page, problems, close: () => context.close() };
+}
+
+// One server and one browser for a whole test file, started before its first test and closed
+// after its last; the function returned opens a fresh page on the game, as openGame does.
+export function sharedGame() {
+  let server;
+  let browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+  return (contextOptions, beforeLoad) => openGame(browser, server.url, contextOptions, beforeLoad);
+}
+
+// Replay key tokens as keys for page.keyboard.press.
+const browserKeys = { Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
+                      Enter: "Enter", Esc: "Escape" };
+export const browserKey = (token) => browserKeys[token] || token;
+
+export async function pressKeys(page, tokens) {
+  for (const token of tokens) await page.keyboard.press(browserKey(token));
+}
+
+// The canvas's RGBA pixels.
+export async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    // Read through a copy of the test's own: repeated reads of the page's canvas would make
+    // Chrome warn in the console.
+    window.testCopy ??= new OffscreenCanvas(640, 480).getContext("2d", { willReadFrequently: true });
+    window.testCopy.clearRect(0, 0, 640, 480);
+    window.testCopy.drawImage(document.getElementById("screen"), 0, 0);
+    const data = window.testCopy.getImageData(0, 0, 640, 480).data;
+    let text = "";
+    for (let at = 0; at < data.length; at += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(at, at + 0x8000));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(base64, "base64");
+}
+
+// An 8-bit RGB PNG without interlace (what the replay tool writes) as RGBA pixels.
+export function decodePng(file) {
+  const bytes = fs.readFileSync(file);
+  let width = 0;
+  let height = 0;
+  const data = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString("latin1", at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) throw new Error("not 8-bit RGB");
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * 3;
+  const rgb = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const left = x >= 3 ? rgb[y * stride + x - 3] : 0;
+      const up = y > 0 ? rgb[(y - 1) * stride + x] : 0;
+      const upLeft = x >= 3 && y > 0 ? rgb[(y - 1) * stride + x - 3] : 0;
+      let guess = 0;
+      if (filter === 1) guess = left;
+      else if (filter === 2) guess = up;
+      else if (filter === 3) guess = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const [dl, du, dul] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        guess = dl <= du && dl <= dul ? left : du <= dul ? up : upLeft;
+      }
+      rgb[y * stride + x] = (line[x] + guess) & 255;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; i++) rgb.copy(rgba, i * 4, i * 3, i * 3 + 3);
+  return rgba;
+}
+
+// The replay tool's screen after `tokens`, as RGBA pixels.
+export function replayPixels(tokens, clock) {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "quorbel-web-")), "screen.png");
+  const clockOption = clock ? ["--clock", clock] : [];
+  execFileSync(replayTool, [...clockOption, "--png", file, ...tokens]);
+  const pixels = decodePng(file);
+  fs.rmSync(path.dirname(file), { recursive: true });
+  return pixels;
+}
+
+// Where two pictures differ: the count of differing pixels and their bounding box.
+export function difference(actual, expected) {
+  let count = 0;
+  const box = { left: Width, top: Height, right: -1, bottom: -1 };
+  for (let i = 0; i < Width * Height; i++) {
+    if (actual.readUInt32LE(i * 4) !== expected.readUInt32LE(i * 4)) {
+      count++;
+      const [x, y] = [i % Width, Math.floor(i / Width)];
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y);
+      box.bottom = Math.max(box.bottom, y);
+    }
+  }
+  return count ? `${count} pixels differ within x ${box.left}..${box.right}, ` +
+    `y ${box.top}..${box.bottom}` : "";
+}
+
+// Polls the canvas until it shows `expected`; throws with the difference at the deadline.
+export async function waitForCanvas(page, expected, timeoutMs = 5000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const actual = await canvasPixels(page);
+    if (actual.equals(expected)) return actual;
+    if (Date.now() > deadline) throw new Error(`canvas is not the expected screen: ${difference(actual, expected)}`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
+
+// Lit cells of the board in the top-left corner (light cyan inside).
+export function litCells(pixels) {
+  let lit = 0;
+  for (let row = 0; row < 5; row++) {
+    for (let column = 0; column < 5; column++) {
+      const at = ((row * 10 + 5) * Width + column * 10 + 5) * 4;
+      if (pixels[at] === 85 && pixels[at + 1] === 255 && pixels[at + 2] === 255) lit++;
+    }
+  }
+  return lit;
+}

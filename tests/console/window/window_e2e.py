@@ -1,0 +1,520 @@
+#!/usr/bin/env python3
+"""End-to-end tests of quorbel's desktop window, each in a virtual X server of its own.
+
+Usage: window_e2e.py CASE QUORBEL REPLAY PROBE
+
+Keys go in through xdotool (the X test extension, as from a keyboard); what the window shows
+is read back with window_probe and compared, pixel for pixel after undoing the whole scale,
+with quorbel-replay's picture of the same keys. Every wait polls for the expected state until
+a deadline; nothing sleeps for a fixed time.
+"""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = (2560, 1600)  # large enough for the window at scale 3, and for every resize below
+DEADLINE = 30.0  # seconds for any one expected state; generous for the sanitizer build
+POLL = 0.05
+
+# replay's key tokens and the keys xdotool presses for them
+XDOTOOL_KEYS = {"Up": "Up", "Down": "Down", "Left": "Left", "Right": "Right",
+                "Enter": "Return", "Esc": "Escape", "0x03": "ctrl+c"}
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(what, attempt, deadline=DEADLINE):
+    """Calls attempt() until it returns something other than None; fails at the deadline with
+    the last reason attempt() left in its `reason` list."""
+    end = time.monotonic() + deadline
+    reason = []
+    while True:
+        result = attempt(reason)
+        if result is not None:
+            return result
+        if time.monotonic() > end:
+            raise Failure(f"timed out waiting for {what}: {reason[-1] if reason else ''}")
+        time.sleep(POLL)
+
+
+class XServer:
+    """Xvfb on a free display number (it picks one itself), optionally with a window manager."""
+
+    def __init__(self, tmp, window_manager=False):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
+        os.close(write_end)
+        number = b""
+        end = time.monotonic() + DEADLINE
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                os.close(read_end)
+                self.close()
+                raise Failure("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
+            self.env.pop(name, None)
+        self.env.update(DISPLAY=self.display, SDL_RENDER_DRIVER="software",
+                        SDL_FRAMEBUFFER_ACCELERATION="0")
+        self.window_manager = None
+        if window_manager:
+            # "fixed" is built into every X server: evilwm's default font needs xfonts-base.
+            self.window_manager = subprocess.Popen(
+                ["evilwm", "-fn", "fixed"], env=self.env, stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(tmp, "wm.log"), "w"))
+            try:
+                wait_until("the window manager", self._managed)
+            except BaseException:
+                self.close()
+                raise
+
+    def _managed(self, reason):
+        # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+        reason.append(out.strip())
+        return True if "window id" in out else None
+
+    def run(self, command, check=True):
+        done = subprocess.run(command, env=self.env, capture_output=True, text=True)
+        if check and done.returncode != 0:
+            raise Failure(f"{' '.join(command)} failed: {done.stdout}{done.stderr}")
+        return done.stdout
+
+    def close(self):
+        for process in (self.window_manager, self.process):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+class Game:
+    """One run of quorbel on the X server, and what its window shows."""
+
+    def __init__(self, tools, x, stdin=subprocess.DEVNULL):
+        self.tools = tools
+        self.x = x
+        self.stderr_path = os.path.join(tools.tmp, f"quorbel-{time.monotonic_ns()}.err")
+        self.process = subprocess.Popen([tools.quorbel], env=x.env, stdin=stdin,
+                                        stdout=subprocess.DEVNULL,
+                                        stderr=open(self.stderr_path, "w"))
+        self.window = wait_until("the Quorbel window", self._find_window)
+        if not x.window_manager:
+            # Without a window manager, focus has to be given, and the whole window must be on
+            # the screen to be read back.
+            x.run(["xdotool", "windowmove", "--sync", self.window, "0", "0"])
+            x.run(["xdotool", "windowfocus", "--sync", self.window])
+
+    def _find_window(self, reason):
+        check(self.process.poll() is None,
+              f"quorbel ended with status {self.process.returncode}: {self.stderr()}")
+        found = self.x.run(["xdotool", "search", "--onlyvisible", "--name", "^Quorbel$"],
+                           check=False).split()
+        reason.append("no visible window named Quorbel")
+        return found[0] if found else None
+
+    def stderr(self):
+        with open(self.stderr_path) as file:
+            return file.read()
+
+    def key(self, *names):
+        if not names:
+            return
+        self.x.run(["xdotool", "key", "--delay", "0", *names])
+
+    def type_tokens(self, tokens):
+        self.key(*[XDOTOOL_KEYS.get(token, token) for token in tokens])
+
+    def probe(self, *arguments):
+        done = subprocess.run([self.tools.probe, arguments[0], self.window, *arguments[1:]],
+                              env=self.x.env, capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+    def geometry(self, text):
+        words = text.split()
+        if len(words) >= 10 and words[0] == "scale":
+            return {words[i]: int(words[i + 1]) for i in range(0, 10, 2)}
+        return None
+
+    def expect(self, tokens, what=None, **placement):
+        """Waits until the window shows replay's screen for `tokens` at a whole scale, and the
+        scale and offset (and window size) are as given; returns them."""
+        expected = self.tools.replay_png(tokens)
+
+        def attempt(reason):
+            check(self.process.poll() is None,
+                  f"quorbel ended with status {self.process.returncode}: {self.stderr()}")
+            status, out = self.probe("match", expected)
+            reason.append(out.strip().replace("\n", "; "))
+            found = self.geometry(out)
+            if status != 0 or found is None:
+                return None
+            for name, value in placement.items():
+                if found[name] != value:
+                    reason.append(f"{name} is {found[name]}, want {value}; {out.strip()}")
+                    return None
+            return found
+
+        try:
+            return wait_until(what or f"the screen after {' '.join(tokens) or 'no keys'}",
+                              attempt)
+        except Failure:
+            shot = os.path.join(self.tools.keep, "last-window.ppm")
+            self.probe("shot", shot)
+            print(f"window picture kept in {shot}, expected {expected}", file=sys.stderr)
+            raise
+
+    def wait_exit(self):
+        try:
+            status = self.process.wait(DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failure("quorbel did not end")
+        return status
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class Tools:
+    def __init__(self, quorbel, replay, probe, tmp, keep):
+        self.quorbel, self.replay, self.probe, self.tmp, self.keep = quorbel, replay, probe, tmp, keep
+        self.pictures = {}
+
+    def replay_png(self, tokens):
+        key = tuple(tokens)
+        if key not in self.pictures:
+            path = os.path.join(self.tmp, f"expected-{len(self.pictures)}.png")
+            subprocess.run([self.replay, "--png", path, *tokens], check=True)
+            self.pictures[key] = path
+        return self.pictures[key]
+
+
+def whole_scale_placement(width, height):
+    """Where the picture must be in a window of this size: largest whole scale, centred."""
+    scale = min(width // 640, height // 480)
+    return dict(scale=scale, left=(width - 640 * scale) // 2, top=(height - 480 * scale) // 2,
+                width=width, height=height)
+
+
+# ---- the cases ----
+
+def case_title(tools, x):
+    """The first screen, at the largest whole scale that fits the display comfortably."""
+    game = Game(tools, x)
+    try:
+        names = x.run(["xdotool", "getwindowname", game.window]).strip()
+        check(names == "Quorbel", f"window title is {names!r}")
+        # 2560×1600 leaves room for scale 3 with decorations; the picture fills the window.
+        game.expect([], **whole_scale_placement(1920, 1440))
+    finally:
+        game.close()
+
+
+def case_play(tools, x):
+    """A board drawn in the editor and played: every cell's inside and the frame as seen."""
+    game = Game(tools, x)
+    try:
+        draw = ["3", "Enter", "Right", "Right", "Enter", "Down", "Down", "Enter", "Esc"]
+        play = ["Right", "Down", "Enter", "Right"]
+        game.type_tokens(draw + play)
+        found = game.expect(draw + play, **whole_scale_placement(1920, 1440))
+        status, out = game.probe("board", str(found["scale"]), str(found["left"]),
+                                 str(found["top"]))
+        # Drawn: (0,0), (2,0), (2,2) lit; pressing (1,1) flips it and its four neighbours.
+        lit = {(0, 0), (2, 0), (2, 2)} ^ {(1, 1), (0, 1), (2, 1), (1, 0), (1, 2)}
+        rows = ["".join("#" if (c, r) in lit else "." for c in range(5)) for r in range(5)]
+        want = "\n".join(rows) + "\nframe 2 1\ngrid red\n"
+        check(status == 0 and out == want, f"board seen:\n{out}want:\n{want}")
+    finally:
+        game.close()
+
+
+def case_gl_texture(tools, x):
+    """Through an OpenGL renderer (Mesa's, in software) the picture is a scaled texture rather
+    than drawn into the window's framebuffer: the same pixels, letterboxed after a resize."""
+    x.env["SDL_RENDER_DRIVER"] = "opengl"
+    x.env.pop("SDL_FRAMEBUFFER_ACCELERATION")
+    game = Game(tools, x)
+    try:
+        keys = ["1", "Enter", "Down", "Enter", "Right"]
+        game.type_tokens(keys)
+        game.expect(keys, **whole_scale_placement(1920, 1440))
+        x.run(["xdotool", "windowsize", "--sync", game.window, "1300", "1000"])
+        game.expect(keys, "the picture in a 1300×1000 window", **whole_scale_placement(1300, 1000))
+    finally:
+        game.close()
+
+
+def case_resize(tools, x):
+    """Whole scale and black bars after each resize; shrunk whole below 640×480."""
+    game = Game(tools, x)
+    try:
+        game.type_tokens(["1"])
+        game.expect(["1"])
+        for width, height in [(1300, 1000), (2000, 700), (641, 481), (1280, 1500), (700, 1500),
+                              (2400, 1500)]:
+            x.run(["xdotool", "windowsize", "--sync", game.window, str(width), str(height)])
+            game.expect(["1"], f"the picture in a {width}×{height} window",
+                        **whole_scale_placement(width, height))
+        expected = tools.replay_png(["1"])
+        for width, height in [(320, 240), (600, 200), (200, 400)]:
+            x.run(["xdotool", "windowsize", "--sync", game.window, str(width), str(height)])
+
+            def shrunk(reason, width=width, height=height):
+                status, out = game.probe("shrunk", expected)
+                reason.append(out.strip().replace("\n", "; "))
+                return True if status == 0 and f"in {width}x{height}" in out else None
+
+            wait_until(f"the picture shrunk into a {width}×{height} window", shrunk)
+    finally:
+        game.close()
+
+
+def case_fullscreen(tools, x):
+    """Alt+Enter and F11 toggle desktop fullscreen at the same whole scale; the game sees
+    neither (Enter would leave the selection screen)."""
+    game = Game(tools, x)
+    try:
+        x.run(["xdotool", "mousemove", "1000", "800"])
+        x.run(["xdotool", "windowactivate", "--sync", game.window])
+        game.type_tokens(["1"])
+        windowed = game.expect(["1"], scale=3)
+        for there, back in [("alt+Return", "alt+Return"), ("F11", "F11"), ("alt+Return", "F11")]:
+            game.key(there)
+            game.expect(["1"], f"fullscreen after {there}", scale=3, left=320, top=80,
+                        width=SCREEN[0], height=SCREEN[1])
+            game.key(back)
+            game.expect(["1"], f"the window back after {back}", scale=3,
+                        width=windowed["width"], height=windowed["height"])
+        game.type_tokens(["Enter"])
+        game.expect(["1", "Enter"], "play after a plain Enter")
+    finally:
+        game.close()
+
+
+def case_keypad(tools, x):
+    """Keypad keys: digits with Num Lock on, arrows and Enter with it off."""
+    # X keycodes of the keypad (xdotool would switch Num Lock itself for keypad keysyms).
+    kp = {"1": "87", "2": "88", "6": "85", "8": "80", "enter": "104"}
+    game = Game(tools, x)
+    try:
+        # A first key the screen shows: SDL then has taken the focus, and with it the keyboard
+        # state; a Num Lock press racing that would be counted twice.
+        game.key("1")
+        game.expect(["1"])
+        game.key("Num_Lock", kp["6"])  # Num Lock on: the digit 6, which the selection ignores
+        game.key("Num_Lock", kp["6"], kp["enter"])  # off: Right, then Enter plays puzzle 2
+        played = ["1", "6", "Right", "Enter"]
+        game.expect(played)
+        game.key(kp["2"], kp["6"], kp["enter"], kp["8"])
+        game.expect(played + ["Down", "Right", "Enter", "Up"])
+        game.key("Num_Lock", kp["2"], kp["1"], "Num_Lock")  # on: digits, which play ignores
+        game.key(kp["enter"])
+        game.expect(played + ["Down", "Right", "Enter", "Up", "2", "1", "Enter"])
+    finally:
+        game.close()
+
+
+def case_burst(tools, x):
+    """Keys typed faster than frames are shown: none lost, reordered or doubled; Ctrl+C is a
+    key like any other and ends nothing."""
+    game = Game(tools, x)
+    try:
+        moves = ["Right", "Enter", "Down", "Down", "Enter", "Left", "0x03", "Enter", "Right",
+                 "Right", "Right", "Up", "Enter", "x", "Down", "Down", "Down", "Enter", "Esc",
+                 "Down", "Enter", "Right", "Enter", "Enter", "Up", "Left", "Enter"]
+        tokens = ["1", "Right", "Right", "Left", "Enter"] + moves * 3
+        game.type_tokens(tokens)
+        game.expect(tokens)
+        check(game.process.poll() is None, "quorbel ended")
+    finally:
+        game.close()
+
+
+def closing_case(how):
+    """From every screen, the run ends with status 0 when the window is closed or the process
+    is asked to stop."""
+
+    def run(tools, x):
+        for screen in [[], ["1"], ["3"], ["1", "Enter"]]:
+            game = Game(tools, x)
+            try:
+                game.type_tokens(screen)
+                game.expect(screen)
+                if how == "window":
+                    status, out = game.probe("close")
+                    check(status == 0, f"window_probe close: {out}")
+                else:
+                    game.process.send_signal(how)
+                status = game.wait_exit()
+                check(status == 0, f"status {status} after closing on {screen}: {game.stderr()}")
+            finally:
+                game.close()
+
+    return run
+
+
+def case_no_display(tools, x):
+    """Without a usable display the game goes on headless (keys from standard input), and
+    without SDL in memory."""
+    del x
+    env = dict(os.environ, SDL_RENDER_DRIVER="software")
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
+                 "SDL_VIDEODRIVER"):
+        env.pop(name, None)
+    runs = [("no display", env, b"1\rq"),
+            ("a display that is not there", dict(env, DISPLAY=":65001"), b"3\x1bq"),
+            ("no display and no keys", env, None),
+            # SDL's offscreen driver, asked for by the user, is used as a window. It loads and
+            # unloads EGL, whose leftovers LeakSanitizer can no longer name to suppress them.
+            ("offscreen asked for", dict(env, SDL_VIDEODRIVER="offscreen", ASAN_OPTIONS=(
+                env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")), b"1\rq")]
+    for what, run_env, keys in runs:
+        feed = dict(input=keys) if keys is not None else dict(stdin=subprocess.DEVNULL)
+        try:
+            done = subprocess.run([tools.quorbel], env=run_env, capture_output=True,
+                                  timeout=DEADLINE, **feed)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{what}: quorbel did not end")
+        check(done.returncode == 0, f"{what}: status {done.returncode}: {done.stderr!r}")
+        check(done.stdout == b"" and done.stderr == b"",
+              f"{what}: printed {done.stdout!r} {done.stderr!r}")
+    # SDL and the libraries it links are loaded only when a display may be there, and let go
+    # again when none was (the dynamic loader's own log says what it loaded and unloaded).
+    # A DRM card is a display SDL may try (its KMSDRM driver).
+    drm = os.path.isdir("/dev/dri") and any(
+        name.startswith("card") and len(name) > 4 for name in os.listdir("/dev/dri"))
+    for what, run_env, loaded in [("no display", env, drm),
+                                  ("a display that is not there", dict(env, DISPLAY=":65001"),
+                                   True)]:
+        log = os.path.join(tools.tmp, "ld")
+        subprocess.run([tools.quorbel], env=dict(run_env, LD_DEBUG="files", LD_DEBUG_OUTPUT=log),
+                       input=b"1\rq", capture_output=True, timeout=DEADLINE, check=True)
+        lines = []
+        for name in os.listdir(tools.tmp):
+            if name.startswith("ld."):
+                with open(os.path.join(tools.tmp, name), errors="replace") as file:
+                    lines += [line for line in file if "libSDL2" in line]
+                os.remove(os.path.join(tools.tmp, name))
+        opened = any("dynamically loaded" in line for line in lines)
+        closed = any("destroying link map" in line for line in lines)
+        check(opened == loaded and closed == loaded,
+              f"{what}: SDL loaded {opened}, unloaded {closed}")
+
+
+def case_devnull(tools, x):
+    """Started from a desktop menu, standard input is /dev/null: keys come from the window."""
+    game = Game(tools, x, stdin=subprocess.DEVNULL)
+    try:
+        tokens = ["1", "Enter", "Right", "Enter"]
+        game.type_tokens(tokens)
+        game.expect(tokens)
+        game.type_tokens(["q"])
+        check(game.wait_exit() == 0, f"status {game.process.returncode}")
+    finally:
+        game.close()
+
+
+def case_stdin_stream(tools, x):
+    """With standard input a pipe, keys come from it and from the window; its end ends the
+    run."""
+    read_end, write_end = os.pipe()
+    game = Game(tools, x, stdin=read_end)
+    os.close(read_end)
+    try:
+        os.write(write_end, b"1")
+        game.expect(["1"])
+        game.type_tokens(["Right"])
+        game.expect(["1", "Right"])
+        os.write(write_end, b"\r\x00")  # Enter, then a byte that means nothing
+        game.expect(["1", "Right", "Enter", "0x00"])
+        os.close(write_end)
+        write_end = None
+        check(game.wait_exit() == 0, f"status {game.process.returncode}")
+    finally:
+        if write_end is not None:
+            os.close(write_end)
+        game.close()
+
+
+CASES = {
+    "title": (case_title, False),
+    "play": (case_play, False),
+    "resize": (case_resize, False),
+    "gl_texture": (case_gl_texture, False),
+    "fullscreen": (case_fullscreen, True),
+    "keypad": (case_keypad, False),
+    "burst": (case_burst, False),
+    "close_window": (closing_case("window"), False),
+    "close_sigterm": (closing_case(signal.SIGTERM), False),
+    "close_sigint": (closing_case(signal.SIGINT), False),
+    "no_display": (case_no_display, None),
+    "devnull": (case_devnull, False),
+    "stdin_stream": (case_stdin_stream, False),
+}
+
+
+def run_case(name, case, window_manager, quorbel, replay, probe):
+    """Runs one case on its own X server (none when `window_manager` is None, with a window
+    manager when it is True); 0 when it passes, 1 (files kept) when it fails."""
+    keep = tempfile.mkdtemp(prefix=f"quorbel-window-{name}-")
+    tmp = os.path.join(keep, "work")
+    os.mkdir(tmp)
+    tools = Tools(quorbel, replay, probe, tmp, keep)
+    x = None
+    try:
+        if window_manager is not None:
+            x = XServer(tmp, window_manager)
+        case(tools, x)
+    except Failure as failure:
+        print(f"FAIL {name}: {failure}", file=sys.stderr)
+        print(f"files kept in {keep}", file=sys.stderr)
+        return 1
+    finally:
+        if x:
+            x.close()
+    shutil.rmtree(keep)
+    print(f"ok {name}")
+    return 0
+
+
+def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "--list":
+        print("\n".join(CASES))
+        return 0
+    if len(sys.argv) != 5 or sys.argv[1] not in CASES:
+        print(__doc__, "cases:", " ".join(CASES), file=sys.stderr)
+        return 2
+    case, window_manager = CASES[sys.argv[1]]
+    return run_case(sys.argv[1], case, window_manager, *sys.argv[2:5])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# quorbel-replay: its options, its reports and its errors.
+set -uo pipefail
+source "$(dirname "$0")/../support/lib.bash"
+replay="$2"
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+
+# Malformed tokens and options: one line on standard error, status 2, nothing run.
+for bad in "Upp" "0x1" "0xZZ" "ext:0x" "ext:12" "--clock 25:00:00.00" "--clock 12:00" \
+           "--png" "--frobnicate" "ab"; do
+  # shellcheck disable=SC2086
+  "$replay" --text $bad > "$work/out" 2> "$work/err"; status=$?
+  expect_eq "$status" 2 "status for '$bad'"
+  expect_eq "$(wc -l < "$work/err")" 2 "error and usage lines for '$bad'"
+  [[ -s "$work/out" ]] && fail "output for '$bad'"
+done
+
+# --text: 30 rows of 80 characters; the title screen as it stands.
+"$replay" --text > "$work/title" || fail "title run"
+expect_eq "$(wc -l < "$work/title")" 30 "text rows"
+expect_eq "$(sed -n 8p "$work/title")" "$(printf '%19s%-61s' '' 'Quorbel - By Korvane')" "title row"
+expect_eq "$(sed -n 14p "$work/title")" "$(printf '%19s%-61s' '' '3) Cutsom Mode')" "third menu row"
+
+# --colors: colour digits, "." for empty cells, "#" for the board's pixels.
+"$replay" --colors 1 > "$work/colors" || fail "colors run"
+expect_eq "$(sed -n 1p "$work/colors" | cut -c1-8)" "#######." "board cells in row 1"
+expect_eq "$(sed -n 1p "$work/colors" | cut -c30-38)" "222222222" "'Puzzle 1 ' in green"
+
+# Key names in any case, characters, bytes and extended keys.
+"$replay" --text 1 RIGHT right ext:0x4D 0x0d dOwN 0x0D > "$work/a" || fail "mixed tokens"
+expect_eq "$(sed -n 1p "$work/a" | grep -o "Moves: .*" | sed "s/ *$//")" "Moves:  1" "moves after tokens"
+
+# --keys FILE takes whitespace-separated tokens, in its place among the keys.
+printf 'Right\nRight\n  Enter\tDown Enter\n' > "$work/script"
+"$replay" --text 1 --keys "$work/script" > "$work/b" || fail "--keys"
+"$replay" --text 1 Right Right Enter Down Enter > "$work/c"
+cmp -s "$work/b" "$work/c" || fail "--keys differs from the same keys as arguments"
+
+# --png: an 8-bit RGB 640×480 PNG.
+"$replay" --png "$work/s.png" 1 Enter || fail "png run"
+python3 - "$work/s.png" <<'PY' || fail "png header"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n"
+width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+assert (width, height, depth, kind) == (640, 480, 8, 2), (width, height, depth, kind)
+PY
+"$replay" --png /nonexistent/dir/x.png 1 2> "$work/err"; expect_eq $? 2 "unwritable png"
+
+# --clock: the same clock always gives the same random board, another clock another one.
+"$replay" --clock 12:34:56.78 --png "$work/r1.png" 2 || fail "random 1"
+"$replay" --clock 12:34:56.78 --png "$work/r2.png" 2 || fail "random 2"
+cmp -s "$work/r1.png" "$work/r2.png" || fail "same clock, different boards"
+for clock in 00:00:00.01 07:15:00.00 23:59:59.99; do
+  "$replay" --clock $clock --png "$work/r3.png" 2 || fail "random $clock"
+  cmp -s "$work/r1.png" "$work/r3.png" || different=1
+done
+[[ -n "${different:-}" ]] || fail "every clock gave the same board"
+
+# Status: 0 when the keys run out, 0 when the game ends with Q.
+"$replay" 1 Enter q Enter; expect_eq $? 0 "Q ends"
+"$replay" 1; expect_eq $? 0 "keys ran out"
+echo "replay_options: ok"
