@@ -5,11 +5,11 @@
 #include <memory>
 #include <ostream>
 
-#include "console/headless/headless.h"
 #include "console/run.h"
 #include "console/screen.h"
 #include "console/screen_report.h"
 #include "console/screen_state.h"
+#include "support/fresh_run.h"
 
 using namespace console;
 
@@ -194,7 +194,7 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
 class IllegalFunctionCallTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(IllegalFunctionCallTest, IsAFatalErrorWithANonZeroStatus) {
-    setPresenter(makeScriptPresenter({}));
+    startFreshRun();
     RunOutcome outcome = runProgram(GetParam().fault);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_FALSE(outcome.keysRanOut);
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(EachRange, IllegalFunctionCallTest,
                          });
 
 TEST(FatalErrorReport, StandsOnTheScreenAfterALineEnd) {
-    setPresenter(makeScriptPresenter({}));
+    startFreshRun();
     RunOutcome outcome = runProgram([] {
         setScreenMode();
         locate(5, 10);
@@ -312,7 +312,7 @@ TEST(FatalErrorReport, AsksForAKeyWhenAPersonIsThere) {
     EXPECT_EQ(person.waits, 1);
     EXPECT_TRUE(person.restored);
     EXPECT_EQ(outcome.status, 1);
-    setPresenter(makeScriptPresenter({}));
+    startFreshRun();
 }
 
 }  // namespace

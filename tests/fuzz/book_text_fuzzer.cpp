@@ -11,6 +11,7 @@
 #include "console/run.h"
 #include "game/puzzle_book.h"
 #include "game/state.h"
+#include "support/fresh_run.h"
 
 namespace {
 
@@ -70,11 +71,6 @@ void requireReaderOutcome(const console::RunOutcome& outcome, bool mayFinish) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    console::setPresenter(console::makeScriptPresenter({}));
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> lines;
@@ -93,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     attempt.readLimit = size + lines.size();
 
-    resetGameState();
+    startFreshRun();
     useBook(lines);
     for (int n = 1; n <= 5; ++n) {
         attempt.puzzle = static_cast<float>(n);

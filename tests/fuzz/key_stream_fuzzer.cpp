@@ -13,6 +13,7 @@
 #include "game/puzzle_book.h"
 #include "game/screens.h"
 #include "game/state.h"
+#include "support/fresh_run.h"
 
 namespace {
 
@@ -131,11 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < size; ++i) {
         hundredths = (hundredths * 31 + data[i]) % 8640000;
     }
-    console::fixTimeOfDay(hundredths);
-    resetGameState();
-    useBuiltInBook();
-    console::setPresenter(console::makeScriptPresenter(
-        harness.keys, [&harness](std::size_t handedOut) { harness.afterKey(handedOut); }));
+    startFreshRun(harness.keys, hundredths,
+                  [&harness](std::size_t handedOut) { harness.afterKey(handedOut); });
     console::RunOutcome outcome = console::runProgram(quorbelMain);
 
     require(outcome.error.empty());

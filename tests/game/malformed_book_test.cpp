@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/headless/headless.h"
+#include "console/key_texts.h"
 #include "console/run.h"
 #include "console/screen_report.h"
 #include "console/screen_state.h"
 #include "game/puzzle_book.h"
 #include "game/screens.h"
 #include "game/state.h"
+#include "support/fresh_run.h"
 #include "support/game_run.h"
 
 namespace {
@@ -57,9 +58,8 @@ class MalformedBookTest : public testing::TestWithParam<BookCase> {};
 
 // Runs the game on the book and ends the process as the program's main() does.
 [[noreturn]] void runGameInChild(const BookCase& c) {
-    resetGameState();
+    startFreshRun(c.keys);
     useBook(c.book);
-    console::setPresenter(console::makeScriptPresenter(c.keys));
     console::RunOutcome outcome = console::runProgram(quorbelMain);
     if (outcome.error.empty()) {
         std::_Exit(RunNotEndedByError);
@@ -84,7 +84,7 @@ TEST_P(MalformedBookTest, ReportsOnTheScreenAndEndsWithStatusOne) {
     EXPECT_EXIT(runGameInChild(c), testing::ExitedWithCode(1), stderrLine);
 }
 
-const console::Text Right = console::charText(0) + "M";
+const console::Text Right(console::RightArrow);
 
 // The selection screen prints its hint at row 18 and "Puzzle 1" at row 1 with a line end, so
 // a report while loading stands on row 3, after the report's own line end.

@@ -3,10 +3,10 @@
 
 #include <ostream>
 
-#include "console/headless/headless.h"
 #include "console/run.h"
 #include "game/puzzle_book.h"
 #include "game/state.h"
+#include "support/fresh_run.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class DataReaderTest : public testing::TestWithParam<ReadCase> {};
 TEST_P(DataReaderTest, GivesTheValuesOrTheFatalError) {
     current = &GetParam();
     values.clear();
-    console::setPresenter(console::makeScriptPresenter({}));
+    startFreshRun();
     console::RunOutcome outcome = console::runProgram(readAll);
     useBuiltInBook();
     EXPECT_EQ(values, current->expected);
@@ -99,8 +99,7 @@ TEST(LoadPuzzle, GivesEachStoredBoardAndTouchesNothingElse) {
         {4, {1, 1, 1, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 0, 1, 0, 0}},
         {5, {0, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0}},
     };
-    resetGameState();
-    useBuiltInBook();
+    startFreshRun();
     MoveCount = 7;
     GameMode = Custom;
     Cursor = {3, 2};
@@ -125,8 +124,7 @@ TEST(LoadPuzzle, GivesEachStoredBoardAndTouchesNothingElse) {
 }
 
 TEST(LoadPuzzle, PuzzleFiveReadsTheBookToItsLastItem) {
-    resetGameState();
-    useBuiltInBook();
+    startFreshRun();
     loadPuzzle(5);
     EXPECT_EQ(Reader.Line, 30u);  // one more read would run out of data
 }

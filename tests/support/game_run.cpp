@@ -10,6 +10,7 @@
 #include "game/puzzle_book.h"
 #include "game/screens.h"
 #include "game/state.h"
+#include "support/fresh_run.h"
 #include "tools/replay/replay_options.h"
 
 namespace {
@@ -61,10 +62,7 @@ GameRun runGame(const std::vector<std::string>& keys, std::optional<long> clockH
         }
         texts.push_back(*key);
     }
-    resetGameState();
-    useBuiltInBook();
-    console::fixTimeOfDay(clockHundredths);
-    console::setPresenter(console::makeScriptPresenter(std::move(texts)));
+    startFreshRun(std::move(texts), clockHundredths);
     GameRun run;
     run.outcome = console::runProgram(quorbelMain);
     console::fixTimeOfDay(std::nullopt);

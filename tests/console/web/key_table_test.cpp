@@ -1,0 +1,51 @@
+// The page's own table of keys without a character must give the scan codes that the console
+// and the game use.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "console/key_texts.h"
+#include "console/scan_codes.h"
+
+using namespace console;
+
+namespace {
+
+// The page's scanCodes entries, as written: ["ArrowUp", 0x48], ...
+std::map<std::string, int> pageScanCodes() {
+    std::ifstream file(QUORBEL_PAGE_HTML);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string page = text.str();
+    std::map<std::string, int> codes;
+    std::size_t table = page.find("const scanCodes = new Map([");
+    std::size_t end = page.find("]);", table);
+    if (table == std::string::npos || end == std::string::npos) {
+        return codes;
+    }
+    std::string entries = page.substr(table, end - table);
+    std::regex entry(R"re(\["(\w+)",\s*0x([0-9A-Fa-f]{2})\])re");
+    for (std::sregex_iterator it(entries.begin(), entries.end(), entry), last; it != last; ++it) {
+        codes[(*it)[1]] = std::stoi((*it)[2], nullptr, 16);
+    }
+    return codes;
+}
+
+TEST(PageKeys, ScanCodesAreTheConsoles) {
+    std::map<std::string, int> expected = {
+        {"ArrowUp", UpArrow[1]},       {"ArrowDown", DownArrow[1]}, {"ArrowLeft", LeftArrow[1]},
+        {"ArrowRight", RightArrow[1]}, {"Home", ScanHome},          {"End", ScanEnd},
+        {"PageUp", ScanPgUp},          {"PageDown", ScanPgDn},      {"Insert", ScanInsert},
+        {"Delete", ScanDelete},
+    };
+    for (int f = 1; f <= 10; ++f) {
+        expected["F" + std::to_string(f)] = ScanF1 + f - 1;
+    }
+    EXPECT_EQ(pageScanCodes(), expected);
+}
+
+}  // namespace
