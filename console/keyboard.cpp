@@ -6,9 +6,44 @@
 
 namespace console {
 
+namespace {
+PointKeys translator = nullptr;
+}  // namespace
+
 KeyQueue& keyQueue() {
     static KeyQueue queue;
     return queue;
+}
+
+PointKeys pointKeys() {
+    return translator;
+}
+
+void setPointKeys(PointKeys translate) {
+    translator = translate;
+}
+
+bool KeyQueue::keyReady() {
+    while (!inputs_.empty() && inputs_.front().isPoint) {
+        Input point = inputs_.front();
+        inputs_.pop_front();
+        if (translator) {
+            std::vector<Text> keys = translator(point.x, point.y);
+            for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+                inputs_.push_front(Input{std::move(*key)});
+            }
+        }
+    }
+    return !inputs_.empty();
+}
+
+Text KeyQueue::take() {
+    if (!keyReady()) {
+        return {};
+    }
+    Text front = std::move(inputs_.front().key);
+    inputs_.pop_front();
+    return front;
 }
 
 Text pollKey() {
@@ -19,7 +54,7 @@ Text pollKey() {
         presenter().pump(takeFrame(), queue, true);
     }
     if (!queue.empty()) {
-        return queue.take();
+        return queue.take();  // empty after a point that meant nothing: the caller polls again
     }
     if (queue.ended()) {
         endProgram();

@@ -1,5 +1,7 @@
-// The keyboard poll.
+// The keyboard poll, and how a point on the screen becomes keys.
 #pragma once
+
+#include <vector>
 
 #include "console/text.h"
 
@@ -11,5 +13,10 @@ Text pollKey();
 
 // Drops every key already typed (the fatal-error report) and forgets a past end of input.
 void resetKeyboard();
+
+// A click or a tap at screen pixel (x, y) does what these keys would do. The game knows which,
+// so it names the translator; without one a point gives no key.
+using PointKeys = std::vector<Text> (*)(int x, int y);
+void setPointKeys(PointKeys translate);
 
 }  // namespace console

@@ -18,6 +18,9 @@ class KeySink {
   public:
     virtual ~KeySink() = default;
     virtual void key(std::string_view keyText) = 0;
+    // A click or a tap at screen pixel (x, y); the console turns it into the keys it stands for,
+    // in order with the keys around it.
+    virtual void point(int x, int y) = 0;
     // No more keys will ever come (standard input ended): the run ends as endProgram does.
     virtual void endOfInput() = 0;
 };

@@ -23,7 +23,7 @@ void awaitOneKey() {
     KeyQueue& queue = keyQueue();
     presenter().pump(takeFrame(), queue, false);
     queue.clear();
-    while (queue.empty() && !queue.ended()) {
+    while (!queue.keyReady() && !queue.ended()) {
         presenter().pump(takeFrame(), queue, true);
     }
 }

@@ -15,6 +15,7 @@ namespace console {
 namespace {
 
 ScreenState state;
+Rect magnified;  // kept apart from the state: the game names it once, before its runs
 
 void noteChange(int x, int y) {
     state.changed.grow(x, y);
@@ -173,7 +174,7 @@ ScreenState& screenState() {
 }
 
 Frame currentFrame() {
-    return Frame{state.pixels, state.cells, state.changed, state.version};
+    return Frame{state.pixels, state.cells, state.changed, state.version, magnified};
 }
 
 Frame takeFrame() {
@@ -239,6 +240,27 @@ void drawBox(float x1, float y1, float x2, float y2, float color) {
         setPixel(box.left, y, c);
         setPixel(box.right, y, c);
     }
+}
+
+bool textShownAt(int row, int column, std::string_view text) {
+    if (row < 1 || row > TextRows || column < 1 ||
+        column + static_cast<int>(text.size()) - 1 > TextColumns) {
+        return false;
+    }
+    const TextCell* cell =
+        &state.cells[static_cast<std::size_t>((row - 1) * TextColumns + column - 1)];
+    for (char c : text) {
+        if (!cell->printed || cell->character != static_cast<std::uint8_t>(c)) {
+            return false;
+        }
+        ++cell;
+    }
+    return true;
+}
+
+void nameMagnifiedRegion(float x1, float y1, float x2, float y2) {
+    Corners box = corners(x1, y1, x2, y2);
+    magnified = Rect{box.left, box.top, box.right + 1, box.bottom + 1};
 }
 
 void fillBox(float x1, float y1, float x2, float y2, float color) {

@@ -2,6 +2,8 @@
 // Rows and columns count from 1, pixels from (0, 0) at the top left.
 #pragma once
 
+#include <string_view>
+
 #include "console/text.h"
 
 namespace console {
@@ -23,5 +25,12 @@ void clearScreen();
 void drawBox(float x1, float y1, float x2, float y2, float color);
 // Every pixel between the corners, both included.
 void fillBox(float x1, float y1, float x2, float y2, float color);
+
+// Whether the text cells from row, column (from 1) on show `text`, each as printed there.
+bool textShownAt(int row, int column, std::string_view text);
+
+// Names the part of the screen, corners included, that a presenter short of room (a phone's
+// page) may show magnified; it stays named from one run to the next.
+void nameMagnifiedRegion(float x1, float y1, float x2, float y2);
 
 }  // namespace console

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,10 +15,21 @@ namespace console {
 // Shows nothing; keys are the bytes of standard input, whose end ends the run.
 std::unique_ptr<Presenter> makeHeadlessPresenter();
 
-// Shows nothing; hands out `keys` one per poll, calling `afterKey` (if set) with the number
+// One step of a key script: a key, or a click at a screen pixel.
+struct ScriptStep {
+    Text key;
+    bool isClick = false;
+    std::int16_t x = 0;  // screen pixels, for a click
+    std::int16_t y = 0;
+};
+
+// Shows nothing; hands out the steps one per poll, calling `afterStep` (if set) with the number
 // handed out so far before each further poll. When they run out, the run ends
 // (endRunKeysRanOut).
+std::unique_ptr<Presenter> makeScriptPresenter(std::vector<ScriptStep> steps,
+                                               std::function<void(std::size_t)> afterStep = {});
+// The same for a script of keys only.
 std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys,
-                                               std::function<void(std::size_t)> afterKey = {});
+                                               std::function<void(std::size_t)> afterStep = {});
 
 }  // namespace console

@@ -1,4 +1,4 @@
-// A key script: nothing is shown, and the keys are handed out one per poll until they run out.
+// A key script: nothing is shown, and the steps are handed out one per poll until they run out.
 #include "console/headless/headless.h"
 #include "console/run.h"
 
@@ -8,16 +8,21 @@ namespace {
 
 class ScriptPresenter final : public Presenter {
   public:
-    ScriptPresenter(std::vector<Text> keys, std::function<void(std::size_t)> afterKey)
-        : keys_(std::move(keys)), afterKey_(std::move(afterKey)) {}
+    ScriptPresenter(std::vector<ScriptStep> steps, std::function<void(std::size_t)> afterStep)
+        : steps_(std::move(steps)), afterStep_(std::move(afterStep)) {}
 
     void pump(const Frame&, KeySink& keys, bool mayWait) override {
-        if (afterKey_ && next_ > 0 && next_ != reported_) {
+        if (afterStep_ && next_ > 0 && next_ != reported_) {
             reported_ = next_;
-            afterKey_(next_);
+            afterStep_(next_);
         }
-        if (next_ < keys_.size()) {
-            keys.key(keys_[next_++]);
+        if (next_ < steps_.size()) {
+            const ScriptStep& step = steps_[next_++];
+            if (step.isClick) {
+                keys.point(step.x, step.y);
+            } else {
+                keys.key(step.key);
+            }
         } else if (mayWait) {
             endRunKeysRanOut();
         }
@@ -25,17 +30,27 @@ class ScriptPresenter final : public Presenter {
     void restore() override {}
 
   private:
-    std::vector<Text> keys_;
-    std::function<void(std::size_t)> afterKey_;
+    std::vector<ScriptStep> steps_;
+    std::function<void(std::size_t)> afterStep_;
     std::size_t next_ = 0;
     std::size_t reported_ = 0;
 };
 
 }  // namespace
 
+std::unique_ptr<Presenter> makeScriptPresenter(std::vector<ScriptStep> steps,
+                                               std::function<void(std::size_t)> afterStep) {
+    return std::make_unique<ScriptPresenter>(std::move(steps), std::move(afterStep));
+}
+
 std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys,
-                                               std::function<void(std::size_t)> afterKey) {
-    return std::make_unique<ScriptPresenter>(std::move(keys), std::move(afterKey));
+                                               std::function<void(std::size_t)> afterStep) {
+    std::vector<ScriptStep> steps;
+    steps.reserve(keys.size());
+    for (Text& key : keys) {
+        steps.push_back(ScriptStep{std::move(key)});
+    }
+    return makeScriptPresenter(std::move(steps), std::move(afterStep));
 }
 
 }  // namespace console

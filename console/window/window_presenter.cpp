@@ -56,6 +56,10 @@ class CountingSink final : public KeySink {
         ++count_;
         inner_.key(keyText);
     }
+    void point(int x, int y) override {
+        ++count_;
+        inner_.point(x, y);
+    }
     void endOfInput() override {
         ++count_;
         inner_.endOfInput();

@@ -1,14 +1,27 @@
 #include "support/fresh_run.h"
 
 #include "console/clock.h"
-#include "console/headless/headless.h"
+#include "game/pointing.h"
 #include "game/puzzle_book.h"
 #include "game/state.h"
 
-void startFreshRun(std::vector<console::Text> keys, std::optional<long> clockHundredths,
-                   std::function<void(std::size_t)> afterKey) {
+namespace {
+void resetGame(std::optional<long> clockHundredths) {
     resetGameState();
     useBuiltInBook();
+    offerPointing();
     console::fixTimeOfDay(clockHundredths);
-    console::setPresenter(console::makeScriptPresenter(std::move(keys), std::move(afterKey)));
+}
+}  // namespace
+
+void startFreshRun(std::vector<console::ScriptStep> steps, std::optional<long> clockHundredths,
+                   std::function<void(std::size_t)> afterStep) {
+    resetGame(clockHundredths);
+    console::setPresenter(console::makeScriptPresenter(std::move(steps), std::move(afterStep)));
+}
+
+void startFreshRun(std::vector<console::Text> keys, std::optional<long> clockHundredths,
+                   std::function<void(std::size_t)> afterStep) {
+    resetGame(clockHundredths);
+    console::setPresenter(console::makeScriptPresenter(std::move(keys), std::move(afterStep)));
 }

@@ -6,12 +6,16 @@
 #include <optional>
 #include <vector>
 
+#include "console/headless/headless.h"
 #include "console/text.h"
 
 // Game state zero, the built-in puzzle book, the real or a fixed clock (hundredths of a second
-// since midnight), and a key script as the presenter (`afterKey` as makeScriptPresenter takes
-// it). runProgram then starts from a fresh screen and keyboard. Random numbers scripted with
-// scriptRandom stay: a test sets them up before the run.
+// since midnight), the game's pointing offered to the console, and a script as the presenter
+// (`afterStep` as makeScriptPresenter takes it). runProgram then starts from a fresh screen and
+// keyboard. Random numbers scripted with scriptRandom stay: a test sets them up before the run.
+void startFreshRun(std::vector<console::ScriptStep> steps,
+                   std::optional<long> clockHundredths = std::nullopt,
+                   std::function<void(std::size_t)> afterStep = {});
 void startFreshRun(std::vector<console::Text> keys = {},
                    std::optional<long> clockHundredths = std::nullopt,
-                   std::function<void(std::size_t)> afterKey = {});
+                   std::function<void(std::size_t)> afterStep = {});

@@ -54,9 +54,9 @@ std::string GameRun::textAt(int r, int c, int length) const {
 }
 
 GameRun runGame(const std::vector<std::string>& keys, std::optional<long> clockHundredths) {
-    std::vector<console::Text> texts;
+    std::vector<console::ScriptStep> texts;
     for (const std::string& token : keys) {
-        auto key = replay::parseKeyToken(token);
+        auto key = replay::parseScriptToken(token);
         if (!key) {
             throw std::invalid_argument("bad key token " + token);
         }

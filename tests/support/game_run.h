@@ -24,7 +24,7 @@ struct GameRun {
     std::string textAt(int r, int c, int length) const;
 };
 
-// Key tokens as quorbel-replay takes them ("Up", "Enter", "q", "0x03", "ext:0x3B").
+// Key tokens as quorbel-replay takes them ("Up", "Enter", "q", "0x03", "ext:0x3B", "click:5,5").
 GameRun runGame(const std::vector<std::string>& keys, std::optional<long> clockHundredths = {});
 
 // The 25 cell insides of the board on the screen: 1 for light cyan, 0 for black, -1 other.

@@ -7,7 +7,8 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
 # Malformed tokens and options: one line on standard error, status 2, nothing run.
 for bad in "Upp" "0x1" "0xZZ" "ext:0x" "ext:12" "--clock 25:00:00.00" "--clock 12:00" \
-           "--png" "--frobnicate" "ab"; do
+           "--png" "--frobnicate" "ab" "click:640,0" "click:0,480" "click:-1,5" "click:5" \
+           "click:5,5x" "click:+5,5" "click:5,,5"; do
   # shellcheck disable=SC2086
   "$replay" --text $bad > "$work/out" 2> "$work/err"; status=$?
   expect_eq "$status" 2 "status for '$bad'"
@@ -29,6 +30,11 @@ expect_eq "$(sed -n 1p "$work/colors" | cut -c30-38)" "222222222" "'Puzzle 1 ' i
 # Key names in any case, characters, bytes and extended keys.
 "$replay" --text 1 RIGHT right ext:0x4D 0x0d dOwN 0x0D > "$work/a" || fail "mixed tokens"
 expect_eq "$(sed -n 1p "$work/a" | grep -o "Moves: .*" | sed "s/ *$//")" "Moves:  1" "moves after tokens"
+
+# click:X,Y clicks at a screen pixel, in any case: the first menu line is "1".
+"$replay" --text CLICK:152,176 > "$work/clicked" || fail "click token"
+"$replay" --text 1 > "$work/typed"
+cmp -s "$work/clicked" "$work/typed" || fail "a click on the first menu line is not its digit"
 
 # --keys FILE takes whitespace-separated tokens, in its place among the keys.
 printf 'Right\nRight\n  Enter\tDown Enter\n' > "$work/script"

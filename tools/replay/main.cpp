@@ -10,6 +10,7 @@
 #include "console/run.h"
 #include "console/screen_report.h"
 #include "console/screen_state.h"
+#include "game/pointing.h"
 #include "game/screens.h"
 #include "tools/replay/png_writer.h"
 #include "tools/replay/replay_options.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     console::fixTimeOfDay(options->clockHundredths);
+    offerPointing();
     console::setPresenter(console::makeScriptPresenter(std::move(options->keys)));
     console::RunOutcome outcome = console::runProgram(quorbelMain);
 

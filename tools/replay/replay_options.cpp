@@ -1,6 +1,7 @@
 #include "tools/replay/replay_options.h"
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -51,7 +52,7 @@ std::optional<long> parseClock(const std::string& text) {
 }
 
 bool addToken(Options& options, const std::string& token, std::string& error) {
-    auto key = parseKeyToken(token);
+    auto key = parseScriptToken(token);
     if (!key) {
         error = "quorbel-replay: not a key: '" + token + "'";
         return false;
@@ -84,6 +85,25 @@ std::optional<console::Text> parseKeyToken(const std::string& token) {
             return console::extendedKey(static_cast<unsigned char>(*code));
     }
     return std::nullopt;
+}
+
+std::optional<console::ScriptStep> parseScriptToken(const std::string& token) {
+    if (auto key = parseKeyToken(token)) {
+        return console::ScriptStep{std::move(*key)};
+    }
+    // click:X,Y with X and Y plain decimal numbers on the screen.
+    int x = 0, y = 0;
+    char comma = 0;
+    std::size_t used = 0;
+    if (lowered(token.substr(0, 6)) != "click:" ||
+        std::sscanf(token.c_str() + 6, "%3d%c%3d%zn", &x, &comma, &y, &used) != 3 || comma != ',' ||
+        6 + used != token.size() || x < 0 || y < 0 || x >= console::ScreenWidth ||
+        y >= console::ScreenHeight ||
+        token.find_first_not_of("0123456789,", 6) != std::string::npos) {
+        return std::nullopt;
+    }
+    return console::ScriptStep{
+        {}, true, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {

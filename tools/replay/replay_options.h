@@ -5,22 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "console/headless/headless.h"
 #include "console/text.h"
 
 namespace replay {
 
 struct Options {
-    std::optional<long> clockHundredths;  // --clock HH:MM:SS.CC
-    std::string pngPath;                  // --png FILE
-    bool text = false;                    // --text
-    bool colors = false;                  // --colors
-    std::vector<console::Text> keys;      // KEY... and the tokens of --keys FILE
+    std::optional<long> clockHundredths;    // --clock HH:MM:SS.CC
+    std::string pngPath;                    // --png FILE
+    bool text = false;                      // --text
+    bool colors = false;                    // --colors
+    std::vector<console::ScriptStep> keys;  // KEY... and the tokens of --keys FILE
     bool decodeOnly = false;  // --decode-only (not in the usage): read the keys, run nothing
 };
 
 // Up, Down, Left, Right, Enter, Esc (any case); one character for itself; 0xNN one byte;
 // ext:0xNN byte 0 and then NN. Nullopt for anything else.
 std::optional<console::Text> parseKeyToken(const std::string& token);
+
+// A key token, or click:X,Y for a click at screen pixel (X, Y), X 0..639 and Y 0..479.
+std::optional<console::ScriptStep> parseScriptToken(const std::string& token);
 
 // Nullopt and a one-line `error` for a malformed option or token.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);

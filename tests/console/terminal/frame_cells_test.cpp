@@ -83,7 +83,7 @@ struct Screen {
             }
         }
     }
-    Frame frame() const { return Frame{pixels, cells, Rect{}, 1}; }
+    Frame frame() const { return Frame{pixels, cells, Rect{}, 1, Rect{}}; }
 };
 
 // The columns and rows of cells the picture covers, found from its non-blank cells.

@@ -19,6 +19,7 @@ struct Collected final : KeySink {
         EXPECT_EQ(keyText.size(), 1u);
         bytes += keyText;
     }
+    void point(int, int) override { ADD_FAILURE() << "standard input gives no points"; }
     void endOfInput() override { ++ends; }
 };
 

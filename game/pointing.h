@@ -1,0 +1,16 @@
+// What a click or a tap on the screen means to the game, and the part worth magnifying.
+#pragma once
+
+#include <vector>
+
+#include "console/text.h"
+
+// The keys that do what a point at screen pixel (x, y) asks for on the screen now shown: a menu
+// line its digit; on the selection screen a triangle its arrow and the board Enter; in the
+// editor and in play a cell the arrows that bring the frame there and Enter, the hint Escape.
+// Anything else gives no key.
+std::vector<console::Text> keysForPoint(int x, int y);
+
+// Hands the console the translator above and the board's region, for the presenters that
+// point or magnify; called once before the game runs.
+void offerPointing();
