@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quorbel-replay: its options, its reports and its errors.
 set -uo pipefail
-source "$(dirname "$0")/../support/lib.bash"
+source "$(dirname "$0")/../support/lib.bash" || exit 1
 replay="$2"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
@@ -41,6 +41,19 @@ printf 'Right\nRight\n  Enter\tDown Enter\n' > "$work/script"
 "$replay" --text 1 --keys "$work/script" > "$work/b" || fail "--keys"
 "$replay" --text 1 Right Right Enter Down Enter > "$work/c"
 cmp -s "$work/b" "$work/c" || fail "--keys differs from the same keys as arguments"
+"$replay" --text 1 --keys <(printf 'Right Right\nEnter Down Enter') > "$work/b" || fail "--keys pipe"
+cmp -s "$work/b" "$work/c" || fail "--keys from a pipe differs from the same keys as arguments"
+
+# A key script that cannot be read, or is neither a regular file nor a pipe: one line and the
+# usage on standard error, status 2, nothing run.
+mkdir "$work/folder"
+for bad in "$work/folder" /dev/null "$work/missing"; do
+  "$replay" --text --keys "$bad" 1 > "$work/out" 2> "$work/err"; status=$?
+  expect_eq "$status" 2 "status for --keys $bad"
+  expect_eq "$(wc -l < "$work/err")" 2 "error and usage lines for --keys $bad"
+  grep -qF "'$bad'" "$work/err" || fail "the error names $bad"
+  [[ -s "$work/out" ]] && fail "output for --keys $bad"
+done
 
 # --png: an 8-bit RGB 640×480 PNG.
 "$replay" --png "$work/s.png" 1 Enter || fail "png run"

@@ -1,9 +1,13 @@
 #include "tools/replay/replay_options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -17,20 +21,56 @@ const char* const Usage =
 
 namespace {
 
-std::string lowered(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::optional<int> hexByte(const std::string& text) {
+// Whether `text` is `lower` in any case; `lower` is in lower case.
+bool equalsAnyCase(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (lowerAscii(text[i]) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool startsAnyCase(std::string_view text, std::string_view lower) {
+    return text.size() >= lower.size() && equalsAnyCase(text.substr(0, lower.size()), lower);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = lowerAscii(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+std::optional<int> hexByte(std::string_view text) {
     if (text.size() != 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X') ||
-        !std::isxdigit(static_cast<unsigned char>(text[2])) ||
-        !std::isxdigit(static_cast<unsigned char>(text[3]))) {
+        hexDigit(text[2]) < 0 || hexDigit(text[3]) < 0) {
         return std::nullopt;
     }
-    return std::stoi(text.substr(2), nullptr, 16);
+    return hexDigit(text[2]) * 16 + hexDigit(text[3]);
+}
+
+// One to three decimal digits, nothing else.
+std::optional<int> smallDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 3) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 // HH:MM:SS.CC with hours below 24 and minutes and seconds below 60.
@@ -51,59 +91,121 @@ std::optional<long> parseClock(const std::string& text) {
     return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
 }
 
-bool addToken(Options& options, const std::string& token, std::string& error) {
+bool addToken(Options& options, std::string_view token, std::string& error) {
     auto key = parseScriptToken(token);
     if (!key) {
-        error = "quorbel-replay: not a key: '" + token + "'";
+        error = "quorbel-replay: not a key: '" + std::string(token) + "'";
         return false;
     }
     options.keys.push_back(std::move(*key));
     return true;
 }
 
+// The whole of a key script. Only a regular file or a pipe is a script: a folder or a device
+// would read as no keys at all, or as keys without end.
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+    auto failed = [&](const char* why) {
+        error = "quorbel-replay: cannot read key script '" + path + "': " + why;
+        return false;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return failed(std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
+        ::close(fd);
+        return failed("not a regular file or a pipe");
+    }
+    if (S_ISREG(info.st_mode)) {
+        text.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            int cause = errno;
+            ::close(fd);
+            return failed(std::strerror(cause));
+        }
+        if (count == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The script's tokens, separated by white space, in their order.
+bool addScript(Options& options, std::string_view text, std::string& error) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isSpace(text[i])) {
+            ++i;
+        }
+        std::size_t start = i;
+        while (i < text.size() && !isSpace(text[i])) {
+            ++i;
+        }
+        if (i > start && !addToken(options, text.substr(start, i - start), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-std::optional<console::Text> parseKeyToken(const std::string& token) {
+std::optional<console::Text> parseKeyToken(std::string_view token) {
     using console::charText;
     // The names of the keys that the game tests.
     static constexpr std::pair<std::string_view, std::string_view> Named[] = {
         {"up", console::UpArrow},       {"down", console::DownArrow}, {"left", console::LeftArrow},
         {"right", console::RightArrow}, {"enter", console::EnterKey}, {"esc", console::EscapeKey},
     };
-    std::string name = lowered(token);
     for (const auto& [named, text] : Named) {
-        if (name == named) {
+        if (equalsAnyCase(token, named)) {
             return console::Text(text);
         }
     }
     if (token.size() == 1)
-        return token;
+        return console::Text(token);
     if (auto byte = hexByte(token))
         return charText(*byte);
-    if (name.rfind("ext:", 0) == 0) {
+    if (startsAnyCase(token, "ext:")) {
         if (auto code = hexByte(token.substr(4)))
             return console::extendedKey(static_cast<unsigned char>(*code));
     }
     return std::nullopt;
 }
 
-std::optional<console::ScriptStep> parseScriptToken(const std::string& token) {
+std::optional<console::ScriptStep> parseScriptToken(std::string_view token) {
     if (auto key = parseKeyToken(token)) {
         return console::ScriptStep{std::move(*key)};
     }
     // click:X,Y with X and Y plain decimal numbers on the screen.
-    int x = 0, y = 0;
-    char comma = 0;
-    std::size_t used = 0;
-    if (lowered(token.substr(0, 6)) != "click:" ||
-        std::sscanf(token.c_str() + 6, "%3d%c%3d%zn", &x, &comma, &y, &used) != 3 || comma != ',' ||
-        6 + used != token.size() || x < 0 || y < 0 || x >= console::ScreenWidth ||
-        y >= console::ScreenHeight ||
-        token.find_first_not_of("0123456789,", 6) != std::string::npos) {
+    if (!startsAnyCase(token, "click:")) {
+        return std::nullopt;
+    }
+    std::string_view place = token.substr(6);
+    std::size_t comma = place.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    auto x = smallDecimal(place.substr(0, comma)), y = smallDecimal(place.substr(comma + 1));
+    if (!x || !y || *x >= console::ScreenWidth || *y >= console::ScreenHeight) {
         return std::nullopt;
     }
     return console::ScriptStep{
-        {}, true, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+        {}, true, static_cast<std::int16_t>(*x), static_cast<std::int16_t>(*y)};
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -132,16 +234,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
                     return std::nullopt;
                 }
             } else {
-                std::ifstream file(value);
-                if (!file) {
-                    error = "quorbel-replay: cannot read key script '" + value + "'";
+                std::string script;
+                if (!readScript(value, script, error) || !addScript(options, script, error)) {
                     return std::nullopt;
-                }
-                std::string token;
-                while (file >> token) {
-                    if (!addToken(options, token, error)) {
-                        return std::nullopt;
-                    }
                 }
             }
         } else if (argument.size() > 2 && argument.rfind("--", 0) == 0) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/headless/headless.h"
@@ -21,10 +22,10 @@ struct Options {
 
 // Up, Down, Left, Right, Enter, Esc (any case); one character for itself; 0xNN one byte;
 // ext:0xNN byte 0 and then NN. Nullopt for anything else.
-std::optional<console::Text> parseKeyToken(const std::string& token);
+std::optional<console::Text> parseKeyToken(std::string_view token);
 
 // A key token, or click:X,Y for a click at screen pixel (X, Y), X 0..639 and Y 0..479.
-std::optional<console::ScriptStep> parseScriptToken(const std::string& token);
+std::optional<console::ScriptStep> parseScriptToken(std::string_view token);
 
 // Nullopt and a one-line `error` for a malformed option or token.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
