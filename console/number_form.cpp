@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace console {
@@ -37,7 +38,14 @@ Text numberForm(float value) {
         return " 0";
     }
     if (magnitude < 1.0e7 && magnitude == std::floor(magnitude)) {
-        return sign + std::to_string(static_cast<long>(magnitude));  // the common case
+        // The common case: the sign place and up to seven digits.
+        char form[8];
+        char* start = std::end(form);
+        for (long whole = static_cast<long>(magnitude); whole > 0; whole /= 10) {
+            *--start = static_cast<char>('0' + whole % 10);
+        }
+        *--start = sign[0];
+        return Text(start, std::end(form));
     }
     // Round to 7 significant digits first; the exponent of the rounded value decides the form.
     char scientific[32];

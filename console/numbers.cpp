@@ -11,6 +11,15 @@ namespace {
 // Round half to even in double precision (exact for every float), then saturate.
 template <typename Int>
 Int roundToEven(float value) {
+    // Whole values in range, as nearly every value the game converts, are their own nearest.
+    constexpr float lowest = std::numeric_limits<std::int16_t>::min();
+    constexpr float highest = std::numeric_limits<std::int16_t>::max();
+    if (value >= lowest && value <= highest) {
+        auto whole = static_cast<std::int32_t>(value);
+        if (static_cast<float>(whole) == value) {
+            return static_cast<Int>(whole);
+        }
+    }
     if (std::isnan(value)) {
         return 0;
     }

@@ -16,7 +16,7 @@ void setScreenMode();
 void setTextColor(float color);
 // Row 1..30, column 1..80; moves only the text position.
 void locate(float row, float column);
-void printText(const Text& text, LineEnd end = WithLineEnd);
+void printText(std::string_view text, LineEnd end = WithLineEnd);
 // The number form: a sign place, up to 7 significant digits, one blank after.
 void printNumber(float value, LineEnd end = WithLineEnd);
 // All pixels colour 0, text position 1,1; the text colour stays.

@@ -18,7 +18,8 @@ struct ScreenState {
     int textColor = 15;
 };
 
-ScreenState& screenState();
+// Read only: every change goes through the screen services, which keep account of them.
+const ScreenState& screenState();
 
 // The screen as a frame for the presenter; `takeFrame` also starts a new change record.
 Frame currentFrame();

@@ -73,8 +73,32 @@ Text takeItem(bool& quoted) {
     return item;
 }
 
+// A sign and up to seven digits, the book's common case: exact in single precision, as the
+// general conversion below gives it, without a conversion through text.
+bool parseWholeNumber(const Text& text, float& value) {
+    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    if (text.size() == i || text.size() - i > 7) {
+        return false;
+    }
+    long whole = 0;
+    for (std::size_t k = i; k < text.size(); k++) {
+        if (text[k] < '0' || text[k] > '9') {
+            return false;
+        }
+        whole = whole * 10 + (text[k] - '0');
+    }
+    value = static_cast<float>(whole);
+    if (text[0] == '-') {
+        value = -value;  // -0 too
+    }
+    return true;
+}
+
 // A decimal number: sign, digits with at most one point, and an optional exponent.
 bool parseNumber(const Text& text, float& value) {
+    if (parseWholeNumber(text, value)) {
+        return true;
+    }
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         i++;

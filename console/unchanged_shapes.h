@@ -1,0 +1,153 @@
+// Which boxes and fills the screen still shows exactly as they were drawn.
+//
+// The game redraws its whole board after every key, and nearly all of it is already on the
+// screen. A shape drawn again with the same arguments, every pixel of which still shows its
+// colour, would change nothing, so the screen services skip it without reading its pixels.
+//
+// Each shape knows the shapes whose pixels share some of its own, and which of its pixels
+// those are. When a shape draws and changes something, its pixels all show its colour: a
+// shape sharing them in another colour now has those pixels wrong, one in the same colour has
+// them right again. So the frame that moves over the board's outlines, and the outlines drawn
+// back over it, leave every other cell known to be as drawn. Text and clearing the screen are
+// followed less closely: a shape in a block of 8×8 pixels they touch is checked pixel by pixel
+// when it is drawn next.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "console/frame.h"
+
+namespace console {
+
+class UnchangedShapes {
+  public:
+    enum class Kind : std::uint32_t { Outline, Filled };
+
+    // A drawing call as the game made it: its arguments exactly, bit for bit.
+    struct Call {
+        std::array<std::uint32_t, 5> bits{};
+        Kind kind = Kind::Outline;
+
+        Call(Kind k, float x1, float y1, float x2, float y2, float color) : kind(k) {
+            // memcpy, not std::bit_cast, which the page's compiler lacks.
+            const float values[] = {x1, y1, x2, y2, color};
+            static_assert(sizeof values == sizeof bits);
+            std::memcpy(bits.data(), values, sizeof values);
+        }
+        bool operator==(const Call& other) const {
+            return std::memcmp(this, &other, sizeof other) == 0;
+        }
+    };
+
+    // What a call draws, worked out the first time it is made: the corners in pixels, ordered,
+    // and the colour.
+    struct Shape {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        std::uint8_t color = 0;
+    };
+
+    // A set of up to 128 of a shape's pixels, by their place in its list of pixels.
+    struct Pixels {
+        std::uint64_t low = 0, high = 0;
+        bool empty() const { return (low | high) == 0; }
+        Pixels& operator|=(const Pixels& other) {
+            low |= other.low, high |= other.high;
+            return *this;
+        }
+        Pixels& clear(const Pixels& other) {
+            low &= ~other.low, high &= ~other.high;
+            return *this;
+        }
+    };
+
+    // The slot of the record for `call`. A game makes the same calls in the same order again
+    // and again, so the call after the last one found is tried first.
+    std::size_t find(const Call& call) {
+        std::uint16_t guess = entries_[last_].next;
+        if (entries_[guess].call == call && entries_[guess].used) {
+            last_ = guess;
+            return guess;
+        }
+        return search(call);
+    }
+
+    // The shape of the call in the slot, if it has been drawn.
+    const Shape* shape(std::size_t slot) const {
+        return entries_[slot].known ? &entries_[slot].shape : nullptr;
+    }
+
+    // Whether the call in the slot was drawn and every pixel it drew still shows its colour.
+    bool stillShown(std::size_t slot) const {
+        const Entry& entry = entries_[slot];
+        return entry.known && entry.wrong.empty() && (unsure_[slot / 64] >> (slot % 64) & 1) == 0;
+    }
+
+    // The slot's call has just drawn `shape` into the area from (left, top) to (right,
+    // bottom) inclusive, on the screen (the area may be empty): all its pixels there show its
+    // colour now; `changed` if any did not before. The same call always draws the same shape.
+    void drawn(std::size_t slot, const Shape& shape, int left, int top, int right, int bottom,
+               bool changed);
+
+    // The text cell whose top-left pixel is (left, top) has changed.
+    void changedCell(int left, int top);
+    // Anything may have changed.
+    void changedAll() { unsure_.fill(~std::uint64_t{0}); }
+
+  private:
+    static constexpr unsigned BlockSize = 8;
+    static constexpr unsigned BlockColumns = ScreenWidth / BlockSize;
+    static constexpr unsigned BlockRows = ScreenHeight / BlockSize;
+    static_assert(CellWidth == BlockSize && CellHeight % BlockSize == 0);
+    // A board of 25 cells makes about 100 different calls; slots stay partly free, so that a
+    // call is found at or soon after its first slot.
+    static constexpr std::size_t Slots = 256;
+    static constexpr std::size_t MostUsed = Slots * 3 / 4;
+    static constexpr int MostPixels = 128;  // the most that a shape follows one by one
+    using SlotSet = std::array<std::uint64_t, Slots / 64>;
+
+    // A rectangle of a shape's pixels, inclusive; `first` is the place of its top-left pixel.
+    struct Part {
+        std::int16_t left = 0, top = 0, right = -1, bottom = -1;
+        std::int16_t first = 0;
+        int width() const { return right - left + 1; }
+    };
+    // Another shape that shares pixels with this one: which of its own pixels they are.
+    struct Sharer {
+        std::uint16_t slot = 0;
+        Pixels pixels;  // empty when the other shape has too many pixels to follow one by one
+    };
+
+    struct Entry {
+        Call call{Kind::Outline, 0, 0, 0, 0, 0};
+        bool used = false;  // the slot holds a call
+        bool known = false;
+        Shape shape;
+        std::uint16_t next = 0;       // the slot of the call that came after this one last time
+        std::array<Part, 4> parts{};  // its pixels on the screen, none in two parts
+        int partCount = 0;
+        int pixelCount = 0;
+        Pixels wrong;  // those that show another colour now
+        std::vector<Sharer> sharers;
+    };
+
+    std::size_t search(const Call& call);
+    void place(std::size_t slot, const Shape& shape, int left, int top, int right, int bottom);
+    // The pixels of `receiver` that `drawer` draws too.
+    static Pixels shared(const Entry& receiver, const Entry& drawer);
+    void forgetAll();
+    void markUnsure(const SlotSet& slots);
+
+    static unsigned block(int pixel) { return static_cast<unsigned>(pixel) / BlockSize; }
+
+    std::array<Entry, Slots> entries_{};
+    std::size_t used_ = 0;
+    std::uint16_t last_ = 0;
+    // Slots whose pixels something other than a shape may have changed since they were drawn.
+    SlotSet unsure_{};
+    std::array<SlotSet, BlockColumns * BlockRows> drewInto_{};  // the slots that drew into a block
+};
+
+}  // namespace console
