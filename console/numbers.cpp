@@ -35,7 +35,7 @@ Int roundToEven(float value) {
 
 }  // namespace
 
-std::int16_t nearestInteger(float value) {
+std::int16_t nearestIntegerRounded(float value) {
     return roundToEven<std::int16_t>(value);
 }
 

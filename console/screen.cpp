@@ -61,40 +61,6 @@ bool allOf(const std::uint8_t* pixels, int count, std::uint8_t color) {
     return eightAt(pixels + count - 8) == eightOf(color);  // may overlap the ones before
 }
 
-// Whether the rectangle from (left, top) to (right, bottom), on the screen and not empty, shows
-// only `color`. Rows of 8 to 16 pixels, as the board's cells, are two words each.
-bool rectangleAllOf(int left, int top, int right, int bottom, std::uint8_t color) {
-    const std::uint8_t* line = &state.pixels[static_cast<std::size_t>(top * ScreenWidth + left)];
-    int count = right - left + 1;
-    if (count >= 8 && count <= 16) {
-        std::uint64_t other = 0;
-        for (int y = top; y <= bottom; ++y, line += ScreenWidth) {
-            other |=
-                (eightAt(line) ^ eightOf(color)) | (eightAt(line + count - 8) ^ eightOf(color));
-        }
-        return other == 0;
-    }
-    for (int y = top; y <= bottom; ++y, line += ScreenWidth) {
-        if (!allOf(line, count, color)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The same for column x from `top` to `bottom`; true if x lies off the screen.
-bool columnAllOf(int x, int top, int bottom, std::uint8_t color) {
-    if (x < 0 || x >= ScreenWidth) {
-        return true;
-    }
-    const std::uint8_t* pixel = &state.pixels[static_cast<std::size_t>(top * ScreenWidth + x)];
-    unsigned other = 0;
-    for (int y = top; y <= bottom; ++y, pixel += ScreenWidth) {
-        other |= *pixel ^ color;
-    }
-    return other == 0;
-}
-
 // The offset of the first of `count` pixels that is not `color`, or `count`.
 int firstOther(const std::uint8_t* pixels, int count, std::uint8_t color) {
     int i = 0;
@@ -127,13 +93,53 @@ int lastOther(const std::uint8_t* pixels, int count, std::uint8_t color) {
     return i - 1;
 }
 
-// The part of setSpan that changes pixels, apart so that the check before it stays small.
-[[gnu::noinline]] void changeSpan(int left, int right, int y, std::uint8_t color) {
+// The changes one drawing call makes, gathered for the change record: the smallest rectangle
+// that holds them, and the versions they count for.
+struct Changes {
+    int left = ScreenWidth, top = ScreenHeight, right = -1, bottom = -1;
+    std::uint64_t versions = 0;
+
+    void add(int x1, int y1, int x2, int y2, std::uint64_t count) {
+        left = std::min(left, x1), top = std::min(top, y1);
+        right = std::max(right, x2), bottom = std::max(bottom, y2);
+        versions += count;
+    }
+    bool any() const { return versions > 0; }
+    void record() const {
+        if (any()) {
+            state.changed.grow(Rect{left, top, right + 1, bottom + 1});
+            state.version += versions;
+        }
+    }
+};
+
+// Row y from `left` to `right`, on the screen, in `color`. Redrawing what is already there is
+// the common case, so the row is compared first; a changed row counts two versions, as for its
+// first and last changed pixel.
+[[gnu::always_inline]] inline void paintRow(int left, int right, int y, std::uint8_t color,
+                                            Changes& changes) {
     std::uint8_t* line = &state.pixels[static_cast<std::size_t>(y * ScreenWidth)];
-    int first = left + firstOther(line + left, right - left + 1, color);
-    int last = left + lastOther(line + left, right - left + 1, color);
+    int count = right - left + 1;
+    int first = 0, last = 0;
+    if (wordsInAddressOrder && count >= 8 && count <= 16) {
+        // Two words, which may overlap, hold the row, as a board cell's; a changed pixel's
+        // place in a word is that of its lowest differing byte.
+        std::uint64_t low = eightAt(line + left) ^ eightOf(color);
+        std::uint64_t high = eightAt(line + right - 7) ^ eightOf(color);
+        if ((low | high) == 0) {
+            return;
+        }
+        first = low ? left + std::countr_zero(low) / 8 : right - 7 + std::countr_zero(high) / 8;
+        last = high ? right - std::countl_zero(high) / 8 : left + 7 - std::countl_zero(low) / 8;
+    } else {
+        if (allOf(line + left, count, color)) {
+            return;
+        }
+        first = left + firstOther(line + left, count, color);
+        last = left + lastOther(line + left, count, color);
+    }
     // A cell keeps its text when none of its pixels changes: those of the first and the last
-    // changed pixel do change, and a cell between them is one whole word of the run.
+    // changed pixel do change, and a cell between them is one whole word of the row.
     TextCell* cells = &state.cells[static_cast<std::size_t>(y / CellHeight * TextColumns)];
     int firstCell = first / CellWidth, lastCell = last / CellWidth;
     cells[firstCell].printed = false;
@@ -143,57 +149,47 @@ int lastOther(const std::uint8_t* pixels, int count, std::uint8_t color) {
             cells[cell].printed = false;
         }
     }
-    std::memset(line + first, color, static_cast<std::size_t>(last - first + 1));
-    // Two versions, as for the first and the last pixel changed.
-    state.changed.grow(Rect{first, y, last + 1, y + 1});
-    state.version += 2;
-}
-
-// A horizontal run of pixels, x from left to right inclusive, already on the screen; whether
-// any changed. Redrawing what is already there is the common case, so it is checked first as a
-// whole.
-bool setSpan(int left, int right, int y, std::uint8_t color) {
-    if (allOf(&state.pixels[static_cast<std::size_t>(y * ScreenWidth + left)], right - left + 1,
-              color)) {
-        return false;
+    // The pixels around the changed ones show the colour already.
+    if (count >= 8 && count <= 16) {
+        std::uint64_t eight = eightOf(color);
+        std::memcpy(line + left, &eight, sizeof eight);
+        std::memcpy(line + right - 7, &eight, sizeof eight);
+    } else {
+        std::memset(line + left, color, static_cast<std::size_t>(count));
     }
-    changeSpan(left, right, y, color);
-    return true;
+    changes.add(first, y, last, y, 2);
 }
 
-// A vertical run of pixels, y from top to bottom inclusive (both on the screen), in column x,
-// which may lie off the screen.
-[[gnu::noinline]] void changeColumn(int x, int first, int bottom, std::uint8_t color) {
-    auto column = static_cast<unsigned>(x);
-    std::uint8_t* pixel = &state.pixels[static_cast<unsigned>(first) * ScreenWidth + column];
-    int last = first, changes = 0;
-    for (auto y = static_cast<unsigned>(first); y <= static_cast<unsigned>(bottom);
-         ++y, pixel += ScreenWidth) {
-        if (*pixel != color) {
-            *pixel = color;
-            state.cells[y / CellHeight * TextColumns + column / CellWidth].printed = false;
-            last = static_cast<int>(y);
-            ++changes;
-        }
-    }
-    // As many versions as pixels changed, as when they are set one by one.
-    state.changed.grow(Rect{x, first, x + 1, last + 1});
-    state.version += static_cast<std::uint64_t>(changes);
-}
-
-// Whether any changed.
-bool setColumn(int x, int top, int bottom, std::uint8_t color) {
+// Column x, which may lie off the screen, from `top` to `bottom`, on the screen, in `color`;
+// each changed pixel counts a version.
+[[gnu::always_inline]] inline void paintColumn(int x, int top, int bottom, std::uint8_t color,
+                                               Changes& changes) {
     if (x < 0 || x >= ScreenWidth) {
-        return false;
+        return;
     }
-    const std::uint8_t* pixel = &state.pixels[static_cast<std::size_t>(top * ScreenWidth + x)];
-    for (int y = top; y <= bottom; ++y, pixel += ScreenWidth) {
-        if (*pixel != color) {
-            changeColumn(x, y, bottom, color);
-            return true;
+    std::uint8_t* column = &state.pixels[static_cast<unsigned>(x)];
+    TextCell* cells = &state.cells[static_cast<unsigned>(x) / CellWidth];
+    int first = -1, last = -1, count = 0;
+    // A cell's part of the column at a time, so that a cell's record changes once.
+    for (auto y = static_cast<unsigned>(top); y <= static_cast<unsigned>(bottom);) {
+        unsigned cellEnd = std::min(static_cast<unsigned>(bottom), y | (CellHeight - 1));
+        int before = count;
+        for (; y <= cellEnd; ++y) {
+            std::uint8_t& pixel = column[y * ScreenWidth];
+            if (pixel != color) {
+                pixel = color;
+                first = first < 0 ? static_cast<int>(y) : first;
+                last = static_cast<int>(y);
+                ++count;
+            }
+        }
+        if (count != before) {
+            cells[cellEnd / CellHeight * TextColumns].printed = false;
         }
     }
-    return false;
+    if (count > 0) {
+        changes.add(x, first, x, last, static_cast<std::uint64_t>(count));
+    }
 }
 
 void clearAll() {
@@ -228,32 +224,25 @@ void lineEnd() {
     state.row = scrolledRows;
 }
 
-void putCharacter(std::uint8_t character) {
-    TextCell& cell =
-        state.cells[static_cast<std::size_t>((state.row - 1) * TextColumns + state.column - 1)];
-    // A cell still showing this very character in this colour needs no pixels written.
-    if (!(cell.printed && cell.character == character && cell.color == state.textColor)) {
-        const Glyph& glyph = Font8x16[character];
-        int left = (state.column - 1) * CellWidth;
-        int top = (state.row - 1) * CellHeight;
-        for (int y = 0; y < CellHeight; ++y) {
-            std::uint8_t* line =
-                &state.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left)];
-            for (int x = 0; x < CellWidth; ++x) {
-                line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x))
-                              ? static_cast<std::uint8_t>(state.textColor)
-                              : std::uint8_t{0};
-            }
+// The character in the text colour in the cell at row and column (from 1), whatever it showed.
+[[gnu::noinline]] void drawCharacter(int row, int column, std::uint8_t character) {
+    const Glyph& glyph = Font8x16[character];
+    int left = (column - 1) * CellWidth;
+    int top = (row - 1) * CellHeight;
+    for (int y = 0; y < CellHeight; ++y) {
+        std::uint8_t* line =
+            &state.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left)];
+        for (int x = 0; x < CellWidth; ++x) {
+            line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x))
+                          ? static_cast<std::uint8_t>(state.textColor)
+                          : std::uint8_t{0};
         }
-        noteChange(left, top);
-        noteChange(left + CellWidth - 1, top + CellHeight - 1);
-        unchanged.changedCell(left, top);
-        cell = {character, static_cast<std::uint8_t>(state.textColor), true};
     }
-    ++state.column;
-    if (state.column > TextColumns) {
-        lineEnd();
-    }
+    noteChange(left, top);
+    noteChange(left + CellWidth - 1, top + CellHeight - 1);
+    unchanged.changedCell(left, top);
+    state.cells[static_cast<std::size_t>((row - 1) * TextColumns + column - 1)] = {
+        character, static_cast<std::uint8_t>(state.textColor), true};
 }
 
 void printItem(std::string_view item, LineEnd end) {
@@ -261,8 +250,25 @@ void printItem(std::string_view item, LineEnd end) {
     if (static_cast<int>(item.size()) > columnsLeft && state.column != 1) {
         lineEnd();
     }
-    for (char c : item) {
-        putCharacter(static_cast<std::uint8_t>(c));
+    while (!item.empty()) {
+        // The characters that fit on the row. A cell still showing the very character in this
+        // colour, as when the game prints its texts again, needs no pixels written.
+        int row = state.row, column = state.column;
+        auto fit = std::min(item.size(), static_cast<std::size_t>(TextColumns + 1 - column));
+        auto color = static_cast<std::uint8_t>(state.textColor);
+        const TextCell* cell =
+            &state.cells[static_cast<std::size_t>((row - 1) * TextColumns + column - 1)];
+        for (std::size_t i = 0; i < fit; ++i, ++cell) {
+            auto character = static_cast<std::uint8_t>(item[i]);
+            if (!(cell->printed && cell->character == character && cell->color == color)) {
+                drawCharacter(row, column + static_cast<int>(i), character);
+            }
+        }
+        state.column = column + static_cast<int>(fit);
+        item.remove_prefix(fit);
+        if (state.column > TextColumns) {
+            lineEnd();
+        }
     }
     if (end == WithLineEnd) {
         lineEnd();
@@ -314,25 +320,19 @@ UnchangedShapes::Shape shapeOf(float x1, float y1, float x2, float y2, float col
     UnchangedShapes::Shape box = known ? *known : shapeOf(x1, y1, x2, y2, color);
     int left = std::max(box.left, 0), right = std::min(box.right, ScreenWidth - 1);
     int top = std::max(box.top, 0), bottom = std::min(box.bottom, ScreenHeight - 1);
-    bool changed = false;
-    auto edgeShown = [&](int y) {
-        return y < 0 || y >= ScreenHeight || rectangleAllOf(left, y, right, y, box.color);
-    };
-    if (left <= right && top <= bottom && edgeShown(box.top) && edgeShown(box.bottom) &&
-        columnAllOf(box.left, top, bottom, box.color) &&
-        columnAllOf(box.right, top, bottom, box.color)) {
-        // Drawn again over itself, as nearly always.
-    } else if (left <= right) {
+    Changes changes;
+    if (left <= right) {
         for (int y : {box.top, box.bottom}) {
             if (y >= 0 && y < ScreenHeight) {
-                changed |= setSpan(left, right, y, box.color);
+                paintRow(left, right, y, box.color, changes);
             }
         }
         // Column by column rather than row by row: the same pixels, and the same changes.
-        changed |= setColumn(box.left, top, bottom, box.color);
-        changed |= setColumn(box.right, top, bottom, box.color);
+        paintColumn(box.left, top, bottom, box.color, changes);
+        paintColumn(box.right, top, bottom, box.color, changes);
     }
-    unchanged.drawn(slot, box, left, top, right, bottom, changed);
+    changes.record();
+    unchanged.drawn(slot, box, left, top, right, bottom, changes.any());
 }
 
 // Every pixel between the corners, both included.
@@ -342,13 +342,14 @@ UnchangedShapes::Shape shapeOf(float x1, float y1, float x2, float y2, float col
     UnchangedShapes::Shape box = known ? *known : shapeOf(x1, y1, x2, y2, color);
     int left = std::max(box.left, 0), right = std::min(box.right, ScreenWidth - 1);
     int top = std::max(box.top, 0), bottom = std::min(box.bottom, ScreenHeight - 1);
-    bool changed = false;
-    if (left <= right && top <= bottom && !rectangleAllOf(left, top, right, bottom, box.color)) {
+    Changes changes;
+    if (left <= right) {
         for (int y = top; y <= bottom; ++y) {
-            changed |= setSpan(left, right, y, box.color);
+            paintRow(left, right, y, box.color, changes);
         }
     }
-    unchanged.drawn(slot, box, left, top, right, bottom, changed);
+    changes.record();
+    unchanged.drawn(slot, box, left, top, right, bottom, changes.any());
 }
 
 }  // namespace

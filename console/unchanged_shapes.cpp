@@ -14,20 +14,27 @@ void UnchangedShapes::drawn(std::size_t slot, const Shape& shape, int left, int 
     if (changed) {
         for (const Sharer& sharer : entry.sharers) {
             Entry& other = entries_[sharer.slot];
-            bool sameColor = other.shape.color == entry.shape.color;
-            if (other.pixelCount > MostPixels) {
-                if (!sameColor) {
-                    unsure_[sharer.slot / 64] |= std::uint64_t{1} << (sharer.slot % 64);
-                }
+            bool sameColor = sharer.color == entry.shape.color;
+            if (!sharer.followed) {
+                other.unsure |= !sameColor;
             } else if (sameColor) {
                 other.wrong.clear(sharer.pixels);
             } else {
                 other.wrong |= sharer.pixels;
             }
+            update(sharer.slot);
         }
     }
     entry.wrong = {};
-    unsure_[slot / 64] &= ~(std::uint64_t{1} << (slot % 64));
+    entry.unsure = false;
+    update(slot);
+}
+
+void UnchangedShapes::changedAll() {
+    for (std::size_t slot = 0; slot < Slots; ++slot) {
+        entries_[slot].unsure = true;
+        calls_[slot].shown = false;
+    }
 }
 
 void UnchangedShapes::changedCell(int left, int top) {
@@ -37,8 +44,12 @@ void UnchangedShapes::changedCell(int left, int top) {
 }
 
 void UnchangedShapes::markUnsure(const SlotSet& slots) {
-    for (std::size_t word = 0; word < unsure_.size(); ++word) {
-        unsure_[word] |= slots[word];
+    for (std::size_t word = 0; word < slots.size(); ++word) {
+        for (std::uint64_t bits = slots[word]; bits != 0; bits &= bits - 1) {
+            std::size_t slot = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            entries_[slot].unsure = true;
+            calls_[slot].shown = false;
+        }
     }
 }
 
@@ -49,20 +60,21 @@ std::size_t UnchangedShapes::search(const Call& call) {
                           static_cast<std::uint64_t>(call.kind);
     auto i = static_cast<std::size_t>(mixed * 0x9E3779B97F4A7C15u >> 56);
     static_assert(Slots == 256);
-    for (; entries_[i].used && !(entries_[i].call == call); i = (i + 1) % Slots) {
+    for (; calls_[i].used && !(calls_[i].call == call); i = (i + 1) % Slots) {
     }
-    if (!entries_[i].used) {
+    if (!calls_[i].used) {
         // Every call keeps its own slot; should there ever be too many, all are forgotten.
         if (used_ == MostUsed) {
             forgetAll();
             return search(call);
         }
         ++used_;
-        entries_[i].used = true;
+        calls_[i].used = true;
+        calls_[i].shown = false;
+        calls_[i].call = call;
         entries_[i].known = false;
-        entries_[i].call = call;
     }
-    entries_[last_].next = static_cast<std::uint16_t>(i);
+    calls_[last_].next = static_cast<std::uint16_t>(i);
     last_ = static_cast<std::uint16_t>(i);
     return i;
 }
@@ -87,7 +99,7 @@ void UnchangedShapes::place(std::size_t slot, const Shape& shape, int left, int 
             entry.pixelCount += (x2 - x1 + 1) * (y2 - y1 + 1);
         }
     };
-    if (entry.call.kind == Kind::Filled) {
+    if (calls_[slot].call.kind == Kind::Filled) {
         add(left, top, right, bottom);
     } else {
         // The edges on the screen: a corner's row, when on the screen, is the area's top or
@@ -136,9 +148,11 @@ void UnchangedShapes::place(std::size_t slot, const Shape& shape, int left, int 
                 }
             }
             if (overlap) {
-                entry.sharers.push_back(
-                    {static_cast<std::uint16_t>(otherSlot), shared(other, entry)});
-                other.sharers.push_back({static_cast<std::uint16_t>(slot), shared(entry, other)});
+                entry.sharers.push_back({shared(other, entry),
+                                         static_cast<std::uint16_t>(otherSlot), other.shape.color,
+                                         other.pixelCount <= MostPixels});
+                other.sharers.push_back({shared(entry, other), static_cast<std::uint16_t>(slot),
+                                         entry.shape.color, entry.pixelCount <= MostPixels});
             }
         }
     }
@@ -167,10 +181,11 @@ UnchangedShapes::Pixels UnchangedShapes::shared(const Entry& receiver, const Ent
 }
 
 void UnchangedShapes::forgetAll() {
-    for (Entry& entry : entries_) {
-        entry.used = false;
-        entry.known = false;
-        entry.sharers.clear();
+    for (std::size_t slot = 0; slot < Slots; ++slot) {
+        calls_[slot].used = false;
+        calls_[slot].shown = false;
+        entries_[slot].known = false;
+        entries_[slot].sharers.clear();
     }
     for (SlotSet& slots : drewInto_) {
         slots.fill(0);

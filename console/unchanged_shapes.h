@@ -66,8 +66,8 @@ class UnchangedShapes {
     // The slot of the record for `call`. A game makes the same calls in the same order again
     // and again, so the call after the last one found is tried first.
     std::size_t find(const Call& call) {
-        std::uint16_t guess = entries_[last_].next;
-        if (entries_[guess].call == call && entries_[guess].used) {
+        std::uint16_t guess = calls_[last_].next;
+        if (calls_[guess].call == call && calls_[guess].used) {
             last_ = guess;
             return guess;
         }
@@ -80,10 +80,7 @@ class UnchangedShapes {
     }
 
     // Whether the call in the slot was drawn and every pixel it drew still shows its colour.
-    bool stillShown(std::size_t slot) const {
-        const Entry& entry = entries_[slot];
-        return entry.known && entry.wrong.empty() && (unsure_[slot / 64] >> (slot % 64) & 1) == 0;
-    }
+    bool stillShown(std::size_t slot) const { return calls_[slot].shown; }
 
     // The slot's call has just drawn `shape` into the area from (left, top) to (right,
     // bottom) inclusive, on the screen (the area may be empty): all its pixels there show its
@@ -94,7 +91,7 @@ class UnchangedShapes {
     // The text cell whose top-left pixel is (left, top) has changed.
     void changedCell(int left, int top);
     // Anything may have changed.
-    void changedAll() { unsure_.fill(~std::uint64_t{0}); }
+    void changedAll();
 
   private:
     static constexpr unsigned BlockSize = 8;
@@ -116,20 +113,27 @@ class UnchangedShapes {
     };
     // Another shape that shares pixels with this one: which of its own pixels they are.
     struct Sharer {
-        std::uint16_t slot = 0;
         Pixels pixels;  // empty when the other shape has too many pixels to follow one by one
+        std::uint16_t slot = 0;
+        std::uint8_t color = 0;  // the other shape's
+        bool followed = true;    // its pixels are followed one by one
     };
 
-    struct Entry {
+    // What is looked at for every call, apart from the rest.
+    struct Slot {
         Call call{Kind::Outline, 0, 0, 0, 0, 0};
-        bool used = false;  // the slot holds a call
-        bool known = false;
+        std::uint16_t next = 0;  // the slot of the call that came after this one last time
+        bool used = false;       // the slot holds a call
+        bool shown = false;      // known, and no pixel wrong or unsure
+    };
+    struct Entry {
+        bool known = false;  // drawn once
         Shape shape;
-        std::uint16_t next = 0;       // the slot of the call that came after this one last time
         std::array<Part, 4> parts{};  // its pixels on the screen, none in two parts
         int partCount = 0;
         int pixelCount = 0;
-        Pixels wrong;  // those that show another colour now
+        Pixels wrong;         // those that show another colour now
+        bool unsure = false;  // something other than a shape may have changed some
         std::vector<Sharer> sharers;
     };
 
@@ -142,11 +146,15 @@ class UnchangedShapes {
 
     static unsigned block(int pixel) { return static_cast<unsigned>(pixel) / BlockSize; }
 
+    void update(std::size_t slot) {
+        const Entry& entry = entries_[slot];
+        calls_[slot].shown = entry.known && !entry.unsure && entry.wrong.empty();
+    }
+
+    std::array<Slot, Slots> calls_{};
     std::array<Entry, Slots> entries_{};
     std::size_t used_ = 0;
     std::uint16_t last_ = 0;
-    // Slots whose pixels something other than a shape may have changed since they were drawn.
-    SlotSet unsure_{};
     std::array<SlotSet, BlockColumns * BlockRows> drewInto_{};  // the slots that drew into a block
 };
 

@@ -37,26 +37,27 @@ void skipBlanks() {
     }
 }
 
-// Takes the item at the read position: its text, and whether it was quoted.
-Text takeItem(bool& quoted) {
+// Takes the item at the read position: its text, and whether it was quoted. The text stays in
+// the book's line.
+std::string_view takeItem(bool& quoted) {
     if (Reader.Line >= Reader.Lines.size()) {
         console::fatalError("Out of DATA", "BOOK", 0x0212);
     }
     skipBlanks();
     std::string_view line = currentLine();
-    Text item;
+    std::string_view item;
     quoted = Reader.Column < line.size() && line[Reader.Column] == '"';
     if (quoted) {
         std::size_t close = line.find('"', Reader.Column + 1);
         std::size_t end = close == std::string_view::npos ? line.size() : close;
-        item = Text(line.substr(Reader.Column + 1, end - Reader.Column - 1));
+        item = line.substr(Reader.Column + 1, end - Reader.Column - 1);
         Reader.Column = close == std::string_view::npos ? line.size() : close + 1;
     } else {
         std::size_t comma = line.find(',', Reader.Column);
         std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-        item = Text(line.substr(Reader.Column, end - Reader.Column));
+        item = line.substr(Reader.Column, end - Reader.Column);
         while (!item.empty() && item.back() == ' ') {
-            item.pop_back();
+            item.remove_suffix(1);
         }
         Reader.Column = end;
     }
@@ -75,7 +76,7 @@ Text takeItem(bool& quoted) {
 
 // A sign and up to seven digits, the book's common case: exact in single precision, as the
 // general conversion below gives it, without a conversion through text.
-bool parseWholeNumber(const Text& text, float& value) {
+bool parseWholeNumber(std::string_view text, float& value) {
     std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
     if (text.size() == i || text.size() - i > 7) {
         return false;
@@ -95,7 +96,7 @@ bool parseWholeNumber(const Text& text, float& value) {
 }
 
 // A decimal number: sign, digits with at most one point, and an optional exponent.
-bool parseNumber(const Text& text, float& value) {
+bool parseNumber(std::string_view text, float& value) {
     if (parseWholeNumber(text, value)) {
         return true;
     }
@@ -133,7 +134,7 @@ bool parseNumber(const Text& text, float& value) {
     if (i != text.size()) {
         return false;
     }
-    Text plain = text;
+    Text plain(text);
     for (char& c : plain) {
         if (c == 'D' || c == 'd') {
             c = 'E';
@@ -173,7 +174,7 @@ void readText(Text& item) {
 
 void readNumber(float& place) {
     bool quoted = false;
-    Text item = takeItem(quoted);
+    std::string_view item = takeItem(quoted);
     if (quoted || !parseNumber(item, place)) {
         console::fatalError("Syntax error", "BOOK", 0x0254);
     }

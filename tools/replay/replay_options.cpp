@@ -146,6 +146,11 @@ bool isSpace(char c) {
 
 // The script's tokens, separated by white space, in their order.
 bool addScript(Options& options, std::string_view text, std::string& error) {
+    std::size_t tokens = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        tokens += !isSpace(text[i]) && (i == 0 || isSpace(text[i - 1]));
+    }
+    options.keys.reserve(options.keys.size() + tokens);
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isSpace(text[i])) {
