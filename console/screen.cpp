@@ -99,7 +99,7 @@ struct Changes {
     int left = ScreenWidth, top = ScreenHeight, right = -1, bottom = -1;
     std::uint64_t versions = 0;
 
-    void add(int x1, int y1, int x2, int y2, std::uint64_t count) {
+    [[gnu::always_inline]] void add(int x1, int y1, int x2, int y2, std::uint64_t count) {
         left = std::min(left, x1), top = std::min(top, y1);
         right = std::max(right, x2), bottom = std::max(bottom, y2);
         versions += count;
@@ -190,6 +190,42 @@ struct Changes {
     if (count > 0) {
         changes.add(x, first, x, last, static_cast<std::uint64_t>(count));
     }
+}
+
+// The same for a rectangle or a column known to show another colour in every pixel: painted
+// without looking, every pixel and cell changed.
+void coverRectangle(int left, int top, int right, int bottom, std::uint8_t color,
+                    Changes& changes) {
+    int count = right - left + 1;
+    std::uint8_t* line = &state.pixels[static_cast<std::size_t>(top * ScreenWidth)];
+    for (int y = top; y <= bottom; ++y, line += ScreenWidth) {
+        if (count >= 8 && count <= 16) {
+            std::uint64_t eight = eightOf(color);
+            std::memcpy(line + left, &eight, sizeof eight);
+            std::memcpy(line + right - 7, &eight, sizeof eight);
+        } else {
+            std::memset(line + left, color, static_cast<std::size_t>(count));
+        }
+    }
+    for (int row = top / CellHeight; row <= bottom / CellHeight; ++row) {
+        for (int cell = left / CellWidth; cell <= right / CellWidth; ++cell) {
+            state.cells[static_cast<std::size_t>(row * TextColumns + cell)].printed = false;
+        }
+    }
+    changes.add(left, top, right, bottom, static_cast<std::uint64_t>(2 * (bottom - top + 1)));
+}
+void coverColumn(int x, int top, int bottom, std::uint8_t color, Changes& changes) {
+    if (x < 0 || x >= ScreenWidth) {
+        return;
+    }
+    std::uint8_t* pixel = &state.pixels[static_cast<std::size_t>(top * ScreenWidth + x)];
+    for (int y = top; y <= bottom; ++y, pixel += ScreenWidth) {
+        *pixel = color;
+    }
+    for (int row = top / CellHeight; row <= bottom / CellHeight; ++row) {
+        state.cells[static_cast<std::size_t>(row * TextColumns + x / CellWidth)].printed = false;
+    }
+    changes.add(x, top, x, bottom, static_cast<std::uint64_t>(bottom - top + 1));
 }
 
 void clearAll() {
@@ -321,7 +357,18 @@ UnchangedShapes::Shape shapeOf(float x1, float y1, float x2, float y2, float col
     int left = std::max(box.left, 0), right = std::min(box.right, ScreenWidth - 1);
     int top = std::max(box.top, 0), bottom = std::min(box.bottom, ScreenHeight - 1);
     Changes changes;
-    if (left <= right) {
+    if (left <= right && unchanged.allWrong(slot)) {
+        // As the frame drawn where the board's outline was, or the outline back over it.
+        for (int y : {box.top, box.bottom}) {
+            if (y >= 0 && y < ScreenHeight) {
+                coverRectangle(left, y, right, y, box.color, changes);
+            }
+        }
+        coverColumn(box.left, top, bottom, box.color, changes);
+        if (box.right != box.left) {
+            coverColumn(box.right, top, bottom, box.color, changes);
+        }
+    } else if (left <= right) {
         for (int y : {box.top, box.bottom}) {
             if (y >= 0 && y < ScreenHeight) {
                 paintRow(left, right, y, box.color, changes);
@@ -344,8 +391,13 @@ UnchangedShapes::Shape shapeOf(float x1, float y1, float x2, float y2, float col
     int top = std::max(box.top, 0), bottom = std::min(box.bottom, ScreenHeight - 1);
     Changes changes;
     if (left <= right) {
-        for (int y = top; y <= bottom; ++y) {
-            paintRow(left, right, y, box.color, changes);
+        if (unchanged.allWrong(slot)) {
+            // A cell's inside toggled, as a press does, shows the other colour in every pixel.
+            coverRectangle(left, top, right, bottom, box.color, changes);
+        } else {
+            for (int y = top; y <= bottom; ++y) {
+                paintRow(left, right, y, box.color, changes);
+            }
         }
     }
     changes.record();

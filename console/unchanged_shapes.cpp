@@ -14,15 +14,9 @@ void UnchangedShapes::drawn(std::size_t slot, const Shape& shape, int left, int 
     if (changed) {
         for (const Sharer& sharer : entry.sharers) {
             Entry& other = entries_[sharer.slot];
-            bool sameColor = sharer.color == entry.shape.color;
-            if (!sharer.followed) {
-                other.unsure |= !sameColor;
-            } else if (sameColor) {
-                other.wrong.clear(sharer.pixels);
-            } else {
-                other.wrong |= sharer.pixels;
-            }
-            update(sharer.slot);
+            other.wrong.clear(sharer.right) |= sharer.wrong;
+            other.unsure |= sharer.unsure;
+            calls_[sharer.slot].shown = !other.unsure && other.wrong.empty();
         }
     }
     entry.wrong = {};
@@ -86,6 +80,7 @@ void UnchangedShapes::place(std::size_t slot, const Shape& shape, int left, int 
     entry.shape = shape;
     entry.partCount = 0;
     entry.pixelCount = 0;
+    entry.all = {};
     entry.sharers.clear();
     if (left > right || top > bottom) {
         return;
@@ -121,6 +116,15 @@ void UnchangedShapes::place(std::size_t slot, const Shape& shape, int left, int 
             add(right, from, right, to);
         }
     }
+    if (entry.pixelCount <= MostPixels) {
+        int count = entry.pixelCount;
+        entry.all.low = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+        entry.all.high = count <= 64    ? 0
+                         : count >= 128 ? ~std::uint64_t{0}
+                                        : (std::uint64_t{1} << (count - 64)) - 1;
+    } else {
+        entry.all = {};
+    }
     SlotSet near{};
     for (unsigned by = block(top); by <= block(bottom); ++by) {
         for (unsigned bx = block(left); bx <= block(right); ++bx) {
@@ -148,14 +152,26 @@ void UnchangedShapes::place(std::size_t slot, const Shape& shape, int left, int 
                 }
             }
             if (overlap) {
-                entry.sharers.push_back({shared(other, entry),
-                                         static_cast<std::uint16_t>(otherSlot), other.shape.color,
-                                         other.pixelCount <= MostPixels});
-                other.sharers.push_back({shared(entry, other), static_cast<std::uint16_t>(slot),
-                                         entry.shape.color, entry.pixelCount <= MostPixels});
+                entry.sharers.push_back(sharer(entry, otherSlot));
+                other.sharers.push_back(sharer(other, slot));
             }
         }
     }
+}
+
+UnchangedShapes::Sharer UnchangedShapes::sharer(const Entry& drawer, std::size_t otherSlot) const {
+    const Entry& other = entries_[otherSlot];
+    Sharer result;
+    result.slot = static_cast<std::uint16_t>(otherSlot);
+    bool sameColor = other.shape.color == drawer.shape.color;
+    if (other.pixelCount > MostPixels) {
+        result.unsure = !sameColor;
+    } else if (sameColor) {
+        result.right = shared(other, drawer);
+    } else {
+        result.wrong = shared(other, drawer);
+    }
+    return result;
 }
 
 UnchangedShapes::Pixels UnchangedShapes::shared(const Entry& receiver, const Entry& drawer) {

@@ -37,8 +37,13 @@ class UnchangedShapes {
             static_assert(sizeof values == sizeof bits);
             std::memcpy(bits.data(), values, sizeof values);
         }
+        // As three words, and one comparison.
         bool operator==(const Call& other) const {
-            return std::memcmp(this, &other, sizeof other) == 0;
+            std::array<std::uint64_t, 3> mine, theirs;
+            static_assert(sizeof mine == sizeof(Call));
+            std::memcpy(mine.data(), this, sizeof mine);
+            std::memcpy(theirs.data(), &other, sizeof theirs);
+            return ((mine[0] ^ theirs[0]) | (mine[1] ^ theirs[1]) | (mine[2] ^ theirs[2])) == 0;
         }
     };
 
@@ -82,6 +87,15 @@ class UnchangedShapes {
     // Whether the call in the slot was drawn and every pixel it drew still shows its colour.
     bool stillShown(std::size_t slot) const { return calls_[slot].shown; }
 
+    // Whether every pixel the call in the slot drew is known to show another colour now, so
+    // that drawing it again changes them all.
+    bool allWrong(std::size_t slot) const {
+        const Entry& entry = entries_[slot];
+        return entry.known && !entry.unsure && entry.pixelCount > 0 &&
+               entry.pixelCount <= MostPixels &&
+               ((entry.wrong.low ^ entry.all.low) | (entry.wrong.high ^ entry.all.high)) == 0;
+    }
+
     // The slot's call has just drawn `shape` into the area from (left, top) to (right,
     // bottom) inclusive, on the screen (the area may be empty): all its pixels there show its
     // colour now; `changed` if any did not before. The same call always draws the same shape.
@@ -111,12 +125,12 @@ class UnchangedShapes {
         std::int16_t first = 0;
         int width() const { return right - left + 1; }
     };
-    // Another shape that shares pixels with this one: which of its own pixels they are.
+    // Another shape that shares pixels with this one, and what this one's drawing does to
+    // them: of the other's own pixels, those it makes right (the same colour) or wrong.
     struct Sharer {
-        Pixels pixels;  // empty when the other shape has too many pixels to follow one by one
+        Pixels right, wrong;
         std::uint16_t slot = 0;
-        std::uint8_t color = 0;  // the other shape's
-        bool followed = true;    // its pixels are followed one by one
+        bool unsure = false;  // the other has too many pixels to follow, and another colour
     };
 
     // What is looked at for every call, apart from the rest.
@@ -132,12 +146,15 @@ class UnchangedShapes {
         std::array<Part, 4> parts{};  // its pixels on the screen, none in two parts
         int partCount = 0;
         int pixelCount = 0;
+        Pixels all;           // all its pixels, when it has few enough to follow
         Pixels wrong;         // those that show another colour now
         bool unsure = false;  // something other than a shape may have changed some
         std::vector<Sharer> sharers;
     };
 
     std::size_t search(const Call& call);
+    // What drawing `drawer` does to the shape in `otherSlot`.
+    Sharer sharer(const Entry& drawer, std::size_t otherSlot) const;
     void place(std::size_t slot, const Shape& shape, int left, int top, int right, int bottom);
     // The pixels of `receiver` that `drawer` draws too.
     static Pixels shared(const Entry& receiver, const Entry& drawer);

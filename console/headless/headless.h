@@ -23,13 +23,15 @@ struct ScriptStep {
     std::int16_t y = 0;
 };
 
-// Shows nothing; hands out the steps one per poll, calling `afterStep` (if set) with the number
-// handed out so far before each further poll. When they run out, the run ends
-// (endRunKeysRanOut).
+// Called before each poll after the first with the number of steps handed out so far and the
+// frame as the poll received it (its changed rectangle: what the last step changed).
+using AfterStep = std::function<void(std::size_t, const Frame&)>;
+
+// Shows nothing; hands out the steps one per poll, calling `afterStep` (if set) before each
+// further poll. When they run out, the run ends (endRunKeysRanOut).
 std::unique_ptr<Presenter> makeScriptPresenter(std::vector<ScriptStep> steps,
-                                               std::function<void(std::size_t)> afterStep = {});
+                                               AfterStep afterStep = {});
 // The same for a script of keys only.
-std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys,
-                                               std::function<void(std::size_t)> afterStep = {});
+std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys, AfterStep afterStep = {});
 
 }  // namespace console

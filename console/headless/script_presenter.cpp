@@ -8,13 +8,13 @@ namespace {
 
 class ScriptPresenter final : public Presenter {
   public:
-    ScriptPresenter(std::vector<ScriptStep> steps, std::function<void(std::size_t)> afterStep)
+    ScriptPresenter(std::vector<ScriptStep> steps, AfterStep afterStep)
         : steps_(std::move(steps)), afterStep_(std::move(afterStep)) {}
 
-    void pump(const Frame&, KeySink& keys, bool mayWait) override {
+    void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
         if (afterStep_ && next_ > 0 && next_ != reported_) {
             reported_ = next_;
-            afterStep_(next_);
+            afterStep_(next_, frame);
         }
         if (next_ < steps_.size()) {
             const ScriptStep& step = steps_[next_++];
@@ -31,20 +31,18 @@ class ScriptPresenter final : public Presenter {
 
   private:
     std::vector<ScriptStep> steps_;
-    std::function<void(std::size_t)> afterStep_;
+    AfterStep afterStep_;
     std::size_t next_ = 0;
     std::size_t reported_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Presenter> makeScriptPresenter(std::vector<ScriptStep> steps,
-                                               std::function<void(std::size_t)> afterStep) {
+std::unique_ptr<Presenter> makeScriptPresenter(std::vector<ScriptStep> steps, AfterStep afterStep) {
     return std::make_unique<ScriptPresenter>(std::move(steps), std::move(afterStep));
 }
 
-std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys,
-                                               std::function<void(std::size_t)> afterStep) {
+std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys, AfterStep afterStep) {
     std::vector<ScriptStep> steps;
     steps.reserve(keys.size());
     for (Text& key : keys) {

@@ -15,13 +15,13 @@ void resetGame(std::optional<long> clockHundredths) {
 }  // namespace
 
 void startFreshRun(std::vector<console::ScriptStep> steps, std::optional<long> clockHundredths,
-                   std::function<void(std::size_t)> afterStep) {
+                   console::AfterStep afterStep) {
     resetGame(clockHundredths);
     console::setPresenter(console::makeScriptPresenter(std::move(steps), std::move(afterStep)));
 }
 
 void startFreshRun(std::vector<console::Text> keys, std::optional<long> clockHundredths,
-                   std::function<void(std::size_t)> afterStep) {
+                   console::AfterStep afterStep) {
     resetGame(clockHundredths);
     console::setPresenter(console::makeScriptPresenter(std::move(keys), std::move(afterStep)));
 }

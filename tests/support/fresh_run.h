@@ -15,7 +15,7 @@
 // keyboard. Random numbers scripted with scriptRandom stay: a test sets them up before the run.
 void startFreshRun(std::vector<console::ScriptStep> steps,
                    std::optional<long> clockHundredths = std::nullopt,
-                   std::function<void(std::size_t)> afterStep = {});
+                   console::AfterStep afterStep = {});
 void startFreshRun(std::vector<console::Text> keys = {},
                    std::optional<long> clockHundredths = std::nullopt,
-                   std::function<void(std::size_t)> afterStep = {});
+                   console::AfterStep afterStep = {});
