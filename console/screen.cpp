@@ -262,16 +262,33 @@ void lineEnd() {
 
 // The character in the text colour in the cell at row and column (from 1), whatever it showed.
 [[gnu::noinline]] void drawCharacter(int row, int column, std::uint8_t character) {
+    // A glyph row's eight bits as eight pixel masks, the leftmost pixel first in memory.
+    static constexpr auto masks = [] {
+        std::array<std::uint64_t, 256> table{};
+        for (unsigned bits = 0; bits < 256; ++bits) {
+            for (unsigned x = 0; x < 8; ++x) {
+                if (bits & (0x80u >> x)) {
+                    table[bits] |= std::uint64_t{0xFF} << (8 * x);
+                }
+            }
+        }
+        return table;
+    }();
     const Glyph& glyph = Font8x16[character];
     int left = (column - 1) * CellWidth;
     int top = (row - 1) * CellHeight;
+    auto color = static_cast<std::uint8_t>(state.textColor);
     for (int y = 0; y < CellHeight; ++y) {
         std::uint8_t* line =
             &state.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left)];
-        for (int x = 0; x < CellWidth; ++x) {
-            line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x))
-                          ? static_cast<std::uint8_t>(state.textColor)
-                          : std::uint8_t{0};
+        std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
+        if constexpr (wordsInAddressOrder) {
+            std::uint64_t eight = masks[bits] & eightOf(color);
+            std::memcpy(line, &eight, sizeof eight);
+        } else {
+            for (int x = 0; x < CellWidth; ++x) {
+                line[x] = (bits & (0x80 >> x)) ? color : std::uint8_t{0};
+            }
         }
     }
     noteChange(left, top);

@@ -48,10 +48,8 @@ void UnchangedShapes::markUnsure(const SlotSet& slots) {
 }
 
 std::size_t UnchangedShapes::search(const Call& call) {
-    std::uint64_t mixed = (std::uint64_t{call.bits[0]} << 32 | call.bits[1]) ^
-                          (std::uint64_t{call.bits[2]} << 29 | call.bits[3]) ^
-                          (std::uint64_t{call.bits[4]} << 7) ^
-                          static_cast<std::uint64_t>(call.kind);
+    std::uint64_t mixed =
+        call.words[0] ^ std::rotl(call.words[1], 29) ^ std::rotl(call.words[2], 7);
     auto i = static_cast<std::size_t>(mixed * 0x9E3779B97F4A7C15u >> 56);
     static_assert(Slots == 256);
     for (; calls_[i].used && !(calls_[i].call == call); i = (i + 1) % Slots) {
@@ -94,7 +92,7 @@ void UnchangedShapes::place(std::size_t slot, const Shape& shape, int left, int 
             entry.pixelCount += (x2 - x1 + 1) * (y2 - y1 + 1);
         }
     };
-    if (calls_[slot].call.kind == Kind::Filled) {
+    if (calls_[slot].call.kind() == Kind::Filled) {
         add(left, top, right, bottom);
     } else {
         // The edges on the screen: a corner's row, when on the screen, is the area's top or

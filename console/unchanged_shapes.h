@@ -26,24 +26,29 @@ class UnchangedShapes {
   public:
     enum class Kind : std::uint32_t { Outline, Filled };
 
-    // A drawing call as the game made it: its arguments exactly, bit for bit.
+    // A drawing call as the game made it: its arguments exactly, bit for bit, two to a word,
+    // so that two calls compare in one comparison.
     struct Call {
-        std::array<std::uint32_t, 5> bits{};
-        Kind kind = Kind::Outline;
+        std::array<std::uint64_t, 3> words{};
 
-        Call(Kind k, float x1, float y1, float x2, float y2, float color) : kind(k) {
-            // memcpy, not std::bit_cast, which the page's compiler lacks.
-            const float values[] = {x1, y1, x2, y2, color};
-            static_assert(sizeof values == sizeof bits);
-            std::memcpy(bits.data(), values, sizeof values);
-        }
-        // As three words, and one comparison.
+        Call(Kind kind, float x1, float y1, float x2, float y2, float color)
+            : words{pair(x1, y1), pair(x2, y2),
+                    bitsOf(color) | std::uint64_t{static_cast<std::uint32_t>(kind)} << 32} {}
+        Kind kind() const { return static_cast<Kind>(words[2] >> 32); }
         bool operator==(const Call& other) const {
-            std::array<std::uint64_t, 3> mine, theirs;
-            static_assert(sizeof mine == sizeof(Call));
-            std::memcpy(mine.data(), this, sizeof mine);
-            std::memcpy(theirs.data(), &other, sizeof theirs);
-            return ((mine[0] ^ theirs[0]) | (mine[1] ^ theirs[1]) | (mine[2] ^ theirs[2])) == 0;
+            return ((words[0] ^ other.words[0]) | (words[1] ^ other.words[1]) |
+                    (words[2] ^ other.words[2])) == 0;
+        }
+
+      private:
+        // memcpy, not std::bit_cast, which the page's compiler lacks.
+        static std::uint64_t bitsOf(float value) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            return bits;
+        }
+        static std::uint64_t pair(float low, float high) {
+            return bitsOf(low) | bitsOf(high) << 32;
         }
     };
 

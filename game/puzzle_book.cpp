@@ -1,5 +1,6 @@
 #include "game/puzzle_book.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -26,49 +27,92 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n';
 }
 
-std::string_view currentLine() {
-    return Reader.Lines[Reader.Line];
-}
+// One item of a line as the reader finds it from a read position, and where the read after
+// it starts; `wellEnded` is false when something other than a comma or the line's end follows
+// it, and the read position is then where that stands.
+struct Item {
+    std::size_t from = 0;  // the column of the read position
+    std::string_view text;
+    bool quoted = false;
+    bool wellEnded = true;
+    std::size_t line = 0, column = 0;  // the read position after it
+    int number = 0;                    // 0 not yet read as a number, 1 read, -1 not one
+    float value = 0;
+};
 
-void skipBlanks() {
-    std::string_view line = currentLine();
-    while (Reader.Column < line.size() && isBlank(line[Reader.Column])) {
-        Reader.Column++;
+Item readItem(std::string_view line, std::size_t lineNumber, std::size_t column) {
+    Item item;
+    item.from = column;
+    while (column < line.size() && isBlank(line[column])) {
+        column++;
     }
+    item.quoted = column < line.size() && line[column] == '"';
+    if (item.quoted) {
+        std::size_t close = line.find('"', column + 1);
+        std::size_t end = close == std::string_view::npos ? line.size() : close;
+        item.text = line.substr(column + 1, end - column - 1);
+        column = close == std::string_view::npos ? line.size() : close + 1;
+    } else {
+        std::size_t comma = line.find(',', column);
+        std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+        item.text = line.substr(column, end - column);
+        while (!item.text.empty() && item.text.back() == ' ') {
+            item.text.remove_suffix(1);
+        }
+        column = end;
+    }
+    // After the item: blanks, then a comma (next item of this line) or the end of the line.
+    while (column < line.size() && isBlank(line[column])) {
+        column++;
+    }
+    item.line = lineNumber;
+    if (column == line.size()) {
+        item.line = lineNumber + 1;
+        item.column = 0;
+    } else if (line[column] == ',') {
+        item.column = column + 1;
+    } else {
+        item.wellEnded = false;
+        item.column = column;
+    }
+    return item;
 }
 
-// Takes the item at the read position: its text, and whether it was quoted. The text stays in
-// the book's line.
-std::string_view takeItem(bool& quoted) {
+// The items found so far in the book being read, line by line: a book is read again and
+// again from its first item (every load of a puzzle searches from there), and finding an item
+// once is enough. useBook forgets them.
+struct FoundItems {
+    const std::string_view* book = nullptr;  // the lines they were found in
+    std::size_t lines = 0;
+    std::vector<std::vector<Item>> items;
+};
+FoundItems found;
+
+Item& itemAtReadPosition() {
+    if (found.book != Reader.Lines.data() || found.lines != Reader.Lines.size()) {
+        found.book = Reader.Lines.data();
+        found.lines = Reader.Lines.size();
+        found.items.assign(Reader.Lines.size(), {});
+    }
+    std::vector<Item>& items = found.items[Reader.Line];
+    for (Item& item : items) {
+        if (item.from == Reader.Column) {
+            return item;
+        }
+    }
+    items.push_back(readItem(Reader.Lines[Reader.Line], Reader.Line, Reader.Column));
+    return items.back();
+}
+
+// Takes the item at the read position. Its text stays in the book's line.
+Item& takeItem() {
     if (Reader.Line >= Reader.Lines.size()) {
         console::fatalError("Out of DATA", "BOOK", 0x0212);
     }
-    skipBlanks();
-    std::string_view line = currentLine();
-    std::string_view item;
-    quoted = Reader.Column < line.size() && line[Reader.Column] == '"';
-    if (quoted) {
-        std::size_t close = line.find('"', Reader.Column + 1);
-        std::size_t end = close == std::string_view::npos ? line.size() : close;
-        item = line.substr(Reader.Column + 1, end - Reader.Column - 1);
-        Reader.Column = close == std::string_view::npos ? line.size() : close + 1;
-    } else {
-        std::size_t comma = line.find(',', Reader.Column);
-        std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-        item = line.substr(Reader.Column, end - Reader.Column);
-        while (!item.empty() && item.back() == ' ') {
-            item.remove_suffix(1);
-        }
-        Reader.Column = end;
-    }
-    // After the item: blanks, then a comma (next item of this line) or the end of the line.
-    skipBlanks();
-    if (Reader.Column == line.size()) {
-        Reader.Line++;
-        Reader.Column = 0;
-    } else if (line[Reader.Column] == ',') {
-        Reader.Column++;
-    } else {
+    Item& item = itemAtReadPosition();
+    Reader.Line = item.line;
+    Reader.Column = item.column;
+    if (!item.wellEnded) {
         console::fatalError("Syntax error", "BOOK", 0x0236);
     }
     return item;
@@ -155,7 +199,18 @@ bool parseNumber(std::string_view text, float& value) {
 }  // namespace
 
 void useBook(std::vector<std::string_view> lines) {
+    // The same lines again, as every run of the built-in book, keep the items found in them.
+    bool same = lines.size() == Reader.Lines.size() &&
+                std::equal(lines.begin(), lines.end(), Reader.Lines.begin(),
+                           [](std::string_view a, std::string_view b) {
+                               return a.data() == b.data() && a.size() == b.size();
+                           });
     Reader = {std::move(lines), 0, 0};
+    if (same && found.book != nullptr) {
+        found.book = Reader.Lines.data();
+    } else {
+        found = {};
+    }
 }
 
 void useBuiltInBook() {
@@ -168,16 +223,18 @@ void restoreData() {
 }
 
 void readText(Text& item) {
-    bool quoted = false;
-    item = takeItem(quoted);
+    item = takeItem().text;
 }
 
 void readNumber(float& place) {
-    bool quoted = false;
-    std::string_view item = takeItem(quoted);
-    if (quoted || !parseNumber(item, place)) {
+    Item& item = takeItem();
+    if (item.number == 0) {
+        item.number = !item.quoted && parseNumber(item.text, item.value) ? 1 : -1;
+    }
+    if (item.number < 0) {
         console::fatalError("Syntax error", "BOOK", 0x0254);
     }
+    place = item.value;
 }
 
 Text numberToText(float value) {

@@ -1,5 +1,8 @@
 #include "fuzz/screen_model.h"
 
+#include <string_view>
+
+#include "game/puzzle_book.h"
 #include "game/state.h"
 
 namespace fuzz {
@@ -20,22 +23,47 @@ void step(CellAt& at, const console::Text& key) {
         at.row++;
 }
 
+void toggle(BoardCells& board, int column, int row) {
+    if (column >= 0 && column <= 4 && row >= 0 && row <= 4) {
+        board[static_cast<std::size_t>(row * 5 + column)] ^= true;
+    }
+}
+
 }  // namespace
+
+BoardCells bookPuzzle(int n) {
+    // A label line, then five lines of five digits with commas between.
+    BoardCells cells{};
+    std::size_t cell = 0;
+    for (int line = 1; line <= 5; ++line) {
+        for (char c : PuzzleBook[(n - 1) * 6 + line]) {
+            if ((c == '0' || c == '1') && cell < cells.size()) {
+                cells[cell++] = c == '1';
+            }
+        }
+    }
+    return cells;
+}
 
 void ScreenModel::apply(const console::Text& key) {
     playEntered = false;
     restarted = false;
+    screenEntered = false;
     auto enterPlay = [this] {
         screen = Screen::Play;
         moves = 0;
         cursor = {};
+        startBoard = board;
         playEntered = true;
+        screenEntered = true;
     };
     switch (screen) {
         case Screen::Title:
             if (key == "1") {
                 screen = Screen::Selection;
                 puzzle = 1;
+                board = bookPuzzle(puzzle);
+                screenEntered = true;
             } else if (key == "2") {
                 mode = Random;
                 enterPlay();
@@ -43,6 +71,7 @@ void ScreenModel::apply(const console::Text& key) {
                 screen = Screen::Editor;
                 mode = Custom;
                 editCursor = {};
+                screenEntered = true;
             }
             break;
         case Screen::Selection:
@@ -50,13 +79,19 @@ void ScreenModel::apply(const console::Text& key) {
                 puzzle--;
             if (key == Right && puzzle < 5)
                 puzzle++;
+            board = bookPuzzle(puzzle);  // read again for every key
             if (key == Enter)
                 enterPlay();
             break;
         case Screen::Editor:
             step(editCursor, key);
-            if (key == Escape)
+            if (key == Enter)
+                toggle(board, editCursor.column, editCursor.row);
+            if (key == Escape) {
                 enterPlay();
+            } else {
+                editorFrameShown = true;
+            }
             break;
         case Screen::Play:
             step(cursor, key);
@@ -64,15 +99,27 @@ void ScreenModel::apply(const console::Text& key) {
                 screen = Screen::Ended;
             } else if (key == Enter) {
                 moves++;
+                // The press rule: the cell and its up to four neighbours.
+                toggle(board, cursor.column, cursor.row);
+                toggle(board, cursor.column - 1, cursor.row);
+                toggle(board, cursor.column + 1, cursor.row);
+                toggle(board, cursor.column, cursor.row - 1);
+                toggle(board, cursor.column, cursor.row + 1);
             } else if (key == Escape) {
                 moves = 0;
                 cursor = {};
+                board = mode == Normal ? bookPuzzle(puzzle) : startBoard;
                 restarted = true;
             }
             break;
         case Screen::Ended:
             break;
     }
+}
+
+void ScreenModel::takeRandomBoard(const BoardCells& cells) {
+    board = cells;
+    startBoard = cells;
 }
 
 }  // namespace fuzz
