@@ -35,7 +35,7 @@ class UnchangedShapes {
             : words{pair(x1, y1), pair(x2, y2),
                     bitsOf(color) | std::uint64_t{static_cast<std::uint32_t>(kind)} << 32} {}
         Kind kind() const { return static_cast<Kind>(words[2] >> 32); }
-        bool operator==(const Call& other) const {
+        [[gnu::always_inline]] bool operator==(const Call& other) const {
             return ((words[0] ^ other.words[0]) | (words[1] ^ other.words[1]) |
                     (words[2] ^ other.words[2])) == 0;
         }
@@ -75,7 +75,7 @@ class UnchangedShapes {
 
     // The slot of the record for `call`. A game makes the same calls in the same order again
     // and again, so the call after the last one found is tried first.
-    std::size_t find(const Call& call) {
+    [[gnu::always_inline]] std::size_t find(const Call& call) {
         std::uint16_t guess = calls_[last_].next;
         if (calls_[guess].call == call && calls_[guess].used) {
             last_ = guess;
@@ -90,7 +90,7 @@ class UnchangedShapes {
     }
 
     // Whether the call in the slot was drawn and every pixel it drew still shows its colour.
-    bool stillShown(std::size_t slot) const { return calls_[slot].shown; }
+    [[gnu::always_inline]] bool stillShown(std::size_t slot) const { return calls_[slot].shown; }
 
     // Whether every pixel the call in the slot drew is known to show another colour now, so
     // that drawing it again changes them all.

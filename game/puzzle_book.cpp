@@ -85,6 +85,7 @@ struct FoundItems {
     const std::string_view* book = nullptr;  // the lines they were found in
     std::size_t lines = 0;
     std::vector<std::vector<Item>> items;
+    std::size_t next = 0;  // the place in its line of the item that the last one found ends at
 };
 FoundItems found;
 
@@ -95,13 +96,18 @@ Item& itemAtReadPosition() {
         found.items.assign(Reader.Lines.size(), {});
     }
     std::vector<Item>& items = found.items[Reader.Line];
-    for (Item& item : items) {
-        if (item.from == Reader.Column) {
-            return item;
-        }
+    // Reads go on from one item to the next, so that one is looked at first.
+    std::size_t i =
+        found.next < items.size() && items[found.next].from == Reader.Column ? found.next : 0;
+    while (i < items.size() && items[i].from != Reader.Column) {
+        ++i;
     }
-    items.push_back(readItem(Reader.Lines[Reader.Line], Reader.Line, Reader.Column));
-    return items.back();
+    if (i == items.size()) {
+        items.push_back(readItem(Reader.Lines[Reader.Line], Reader.Line, Reader.Column));
+    }
+    Item& item = items[i];
+    found.next = item.line == Reader.Line ? i + 1 : 0;
+    return item;
 }
 
 // Takes the item at the read position. Its text stays in the book's line.

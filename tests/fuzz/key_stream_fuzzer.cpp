@@ -53,6 +53,12 @@ std::vector<console::Text> keysOf(const std::uint8_t* data, std::size_t size) {
     return keys;
 }
 
+// Whether `count` bytes are the same. (libFuzzer looks at a memcmp only when it finds a
+// difference.)
+bool sameBytes(const void* a, const void* b, std::size_t count) {
+    return std::memcmp(a, b, count) == 0;
+}
+
 bool isCellValue(float v) {
     return v == 0 || v == 1;
 }
@@ -123,7 +129,8 @@ struct ExpectedBoard {
             }
             frameShown = false;
         }
-        for (int cell = 0; cells != model.board && cell < 25; ++cell) {
+        bool boardChanged = !sameBytes(cells.data(), model.board.data(), cells.size());
+        for (int cell = 0; boardChanged && cell < 25; ++cell) {
             if (cells[static_cast<std::size_t>(cell)] !=
                 model.board[static_cast<std::size_t>(cell)]) {
                 cells[static_cast<std::size_t>(cell)] = model.board[static_cast<std::size_t>(cell)];
@@ -148,9 +155,9 @@ struct ExpectedBoard {
     bool shownIn(const Area& area) const {
         const auto& screen = console::screenState().pixels;
         for (int y = area.top; y < area.bottom; ++y) {
-            if (std::memcmp(&screen[static_cast<std::size_t>(y * console::ScreenWidth + area.left)],
-                            &pixels[static_cast<std::size_t>(y * BoardPixels + area.left)],
-                            static_cast<std::size_t>(area.right - area.left)) != 0) {
+            if (!sameBytes(&screen[static_cast<std::size_t>(y * console::ScreenWidth + area.left)],
+                           &pixels[static_cast<std::size_t>(y * BoardPixels + area.left)],
+                           static_cast<std::size_t>(area.right - area.left))) {
                 return false;
             }
         }
@@ -191,7 +198,7 @@ struct Harness {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             cells[i] = model.board[i] ? 1.0f : 0.0f;
         }
-        require(std::memcmp(Board + 1, cells.data(), sizeof cells) == 0);
+        require(sameBytes(Board + 1, cells.data(), sizeof cells));
         require(isGridPosition(Cursor.Column) && isGridPosition(Cursor.Row));
         require(isGridPosition(EditCursor.Column) && isGridPosition(EditCursor.Row));
         require(GameMode == model.mode);
