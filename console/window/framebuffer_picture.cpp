@@ -26,12 +26,14 @@ class FramebufferPicture final : public WindowPicture {
     // Only a renderer sends these; the window's framebuffer is drawn whole again all the same.
     void contentsLost() override { wholeDue_ = true; }
     void deviceLost() override { wholeDue_ = true; }
+    PixelSize placedIn() const override { return placedIn_; }
 
   private:
     SDL_Window* window_ = nullptr;
     std::array<std::uint32_t, 16> colors_{};  // the palette as the framebuffer's pixels
     std::uint64_t shownVersion_ = 0;          // of the frame the framebuffer holds
     bool wholeDue_ = true;      // nothing drawn yet, the window changed, or an update failed
+    PixelSize placedIn_;        // the framebuffer's size when the picture was last drawn
     FramebufferPrefill pages_;  // of the first framebuffer, waited for before drawing
 };
 
@@ -50,6 +52,7 @@ void FramebufferPicture::show(const Frame& frame) {
     shownVersion_ = frame.version;
     wholeDue_ = false;
     Rect picture = pictureRect(surface->w, surface->h);
+    placedIn_ = PixelSize{surface->w, surface->h};
     PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
                        surface->h};
     if (whole) {

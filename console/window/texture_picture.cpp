@@ -57,6 +57,8 @@ class TexturePicture final : public WindowPicture {
 
     void contentsLost() override { convertAll_ = true; }
 
+    PixelSize placedIn() const override { return placedIn_; }
+
     void deviceLost() override {
         sdl.DestroyTexture(texture_);
         texture_ = makeTexture(renderer_);
@@ -106,6 +108,7 @@ class TexturePicture final : public WindowPicture {
             return;
         }
         Rect picture = pictureRect(width, height);
+        placedIn_ = PixelSize{width, height};
         SDL_Rect place{picture.left, picture.top, picture.right - picture.left,
                        picture.bottom - picture.top};
         if (place.w != width || place.h != height) {  // black bars
@@ -121,6 +124,7 @@ class TexturePicture final : public WindowPicture {
     std::uint64_t convertedVersion_ = 0;  // of the frame the texture holds
     bool convertAll_ = true;              // it holds nothing of the frame yet, or lost it
     bool presentDue_ = true;              // converted, or the window needs it again
+    PixelSize placedIn_;                  // the renderer's output when last presented
 };
 
 }  // namespace

@@ -25,6 +25,18 @@ void windowEvent(std::uint8_t what, WindowState& state) {
     }
 }
 
+// The left button on the picture is a point on the screen; in the bars it is nothing.
+void click(const SDL_MouseButtonEvent& button, const WindowState& state, KeySink& keys) {
+    if (button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    PixelSize window;
+    sdl.GetWindowSize(state.window, &window.width, &window.height);
+    if (auto point = screenPointAt(button.x, button.y, window, state.picture->placedIn())) {
+        keys.point(point->x, point->y);
+    }
+}
+
 void toggleFullscreen(WindowState& state) {
     state.fullscreen = !state.fullscreen;
     sdl.SetWindowFullscreen(state.window, state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -50,6 +62,9 @@ void handleEvent(const SDL_Event& event, WindowState& state, KeySink& keys) {
             }
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:  // also a tap, which SDL turns into the left button
+            click(event.button, state, keys);
+            break;
         case SDL_TEXTINPUT:
             for (const Text& key : state.keys.textInput(event.text.text)) {
                 keys.key(key);

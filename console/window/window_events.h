@@ -9,7 +9,8 @@ union SDL_Event;
 
 namespace console {
 
-// Game keys go to `keys`; closing the window (or SIGTERM, SIGINT) ends the program.
+// Game keys and clicks on the picture go to `keys`; closing the window (or SIGTERM, SIGINT)
+// ends the program.
 void handleEvent(const SDL_Event& event, WindowState& state, KeySink& keys);
 
 }  // namespace console

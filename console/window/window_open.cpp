@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/headless/stdin_keys.h"
+#include "console/program_icon.h"
 #include "console/window/window_display.h"
 #include "console/window/window_layout.h"
 #include "console/window/window_presenter.h"
@@ -16,6 +17,22 @@
 namespace console {
 
 namespace {
+
+// The program's icon, if it has one, in the title bar and the task bar (_NET_WM_ICON on X11).
+void setIcon(SDL_Window* window) {
+    const IconPicture& icon = programIcon();
+    if (icon.pixels.empty()) {
+        return;
+    }
+    // SDL only reads the pixels (it copies them into the window's property).
+    SDL_Surface* surface = sdl.CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+        sdl.SetWindowIcon(window, surface);
+        sdl.FreeSurface(surface);
+    }
+}
 
 // The window and its picture; false (and the window destroyed) if either fails.
 bool openWindow(WindowState& state) {
@@ -40,7 +57,9 @@ bool openWindow(WindowState& state) {
     }
     // Before the window is shown: on X11 SDL also moves and resizes the window to the
     // geometry it last knew, which would undo a move or resize made since.
-    sdl.SetWindowMinimumSize(state.window, ScreenWidth / 10, ScreenHeight / 10);
+    // Smaller, the picture would be shrunk and lose the board's lines.
+    sdl.SetWindowMinimumSize(state.window, ScreenWidth, ScreenHeight);
+    setIcon(state.window);
     sdl.ShowWindow(state.window);  // text input is on from SDL's start
     return true;
 }

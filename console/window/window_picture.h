@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "console/frame.h"
+#include "console/window/window_layout.h"
 
 struct SDL_Window;
 
@@ -26,6 +27,10 @@ class WindowPicture {
     // the textures with it (SDL_RENDER_DEVICE_RESET): filled, or made, again at the next show.
     virtual void contentsLost() = 0;
     virtual void deviceLost() = 0;
+
+    // The size in pixels of the area the picture was last placed in (zero before the first),
+    // so that a click maps back through what the person saw.
+    virtual PixelSize placedIn() const = 0;
 };
 
 // The picture for this window: a texture through the renderer SDL picks, except where that
