@@ -1,12 +1,20 @@
-// Opening the desktop window: SDL loaded and started, the window and its picture, and standard
-// input read on a thread of its own when it is a stream of keys.
+// Opening the desktop window: SDL loaded and started (on a display that answers), the window
+// and its picture, standard input read on a thread of its own when it is a stream of keys, and
+// SIGTERM and SIGINT taken care of from the start.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include "console/headless/stdin_keys.h"
 #include "console/program_icon.h"
+#include "console/window/display_probe.h"
+#include "console/window/person_at_window.h"
 #include "console/window/window_display.h"
 #include "console/window/window_layout.h"
 #include "console/window/window_presenter.h"
@@ -64,16 +72,13 @@ bool openWindow(WindowState& state) {
     return true;
 }
 
-// Reads standard input on a thread that wakes the presenter's sleep: through the pipe where
-// the presenter polls the X connection, with an SDL event where it waits in SDL_WaitEvent.
-void readStandardInput(WindowState& state) {
-    if (::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-        return;
-    }
+// Wakes the presenter's sleep from another thread: through the pipe where the presenter polls
+// the X connection, with an SDL event where it waits in SDL_WaitEvent.
+std::function<void()> wakeUp(const WindowState& state) {
     int wakeFd = state.wakePipe[1];
     bool pushEvent = state.displayFd < 0;
     std::uint32_t wakeEvent = pushEvent ? sdl.RegisterEvents(1) : 0;
-    state.input = std::make_unique<ThreadedStdinFeed>(0, [wakeFd, pushEvent, wakeEvent] {
+    return [wakeFd, pushEvent, wakeEvent] {
         char wake = 0;
         [[maybe_unused]] ssize_t written = ::write(wakeFd, &wake, 1);
         if (pushEvent) {
@@ -81,21 +86,49 @@ void readStandardInput(WindowState& state) {
             event.type = wakeEvent;
             sdl.PushEvent(&event);
         }
-    });
+    };
 }
+
+// Whether SDL's video start will connect to an X display: DISPLAY names one, and SDL's driver
+// setting, if any, allows X11.
+bool triesX11() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return std::getenv("DISPLAY") && (!asked || !*asked || ::strcasestr(asked, "x11"));
+}
+
+constexpr std::chrono::seconds AnswerLimit{5};
 
 }  // namespace
 
 std::unique_ptr<Presenter> makeWindowPresenter() {
     // SDL, and all it links, is loaded only where a display may be found.
-    if (!displayMayExist() || !loadSdl()) {
+    if (!displayMayExist()) {
+        return nullptr;
+    }
+    // Before any thread is started (SDL's, the display's, OpenGL's), so that all leave the
+    // signals to it.
+    auto signals = std::make_unique<StopSignals>();
+    DisplayProbe probe;
+    if (triesX11()) {
+        probe.start();  // while SDL loads
+    }
+    if (!loadSdl()) {
+        return nullptr;
+    }
+    if (probe.silent(AnswerLimit)) {
+        std::fprintf(stderr,
+                     "quorbel: the display %s did not answer within %lld seconds; going on "
+                     "without a window\n",
+                     std::getenv("DISPLAY"), static_cast<long long>(AnswerLimit.count()));
+        unloadSdl();
         return nullptr;
     }
     // Sharp pixels whatever the user's settings say; a puzzle left open may let the screen
-    // saver start.
+    // saver start; the signals are taken care of above.
     sdl.SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
     sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!startVideo()) {
         unloadSdl();
         return nullptr;
@@ -107,9 +140,21 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
         return nullptr;
     }
     state.displayFd = displayConnection(sdl.GetWindowID(state.window));
-    if (stdinIsKeyStream()) {
-        readStandardInput(state);
+    state.personAtWindow = personAtWindow(0, 1, 2);
+    if (::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+        std::function<void()> wake = wakeUp(state);
+        if (stdinIsKeyStream()) {
+            state.input = std::make_unique<ThreadedStdinFeed>(0, wake);
+        }
+        // A signal now closes the window as its close button does.
+        signals->opened([wake] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            sdl.PushEvent(&quit);
+            wake();
+        });
     }
+    state.signals = std::move(signals);
     return presentWindow(std::move(state));
 }
 

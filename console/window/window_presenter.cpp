@@ -64,6 +64,7 @@ class WindowPresenter final : public Presenter {
     }
 
     void restore() override {
+        state_.signals.reset();  // before SDL stops: a signal would push an event to it
         state_.picture.reset();  // before its window, whose framebuffer it may still be filling
         state_.input.reset();
         for (int& end : state_.wakePipe) {
@@ -80,7 +81,7 @@ class WindowPresenter final : public Presenter {
         stopVideo();
     }
 
-    bool interactive() const override { return !state_.input; }
+    bool interactive() const override { return state_.personAtWindow; }
 
   private:
     // SDL_WaitEvent on X11 wakes itself by sending the window a message over a second X
@@ -97,7 +98,7 @@ class WindowPresenter final : public Presenter {
             return;
         }
         pollfd watch[2] = {{state_.displayFd, POLLIN, 0}, {state_.wakePipe[0], POLLIN, 0}};
-        // A signal ends the wait early (EINTR); SDL makes SDL_QUIT of it at the next pump.
+        // SIGTERM and SIGINT, and standard input, wake it through the pipe.
         ::poll(watch, state_.wakePipe[0] >= 0 ? 2 : 1, -1);
     }
 
@@ -106,10 +107,10 @@ class WindowPresenter final : public Presenter {
         while (sdl.PollEvent(&event)) {
             handleEvent(event, state_, keys);
         }
+        char drained[64];
+        while (state_.wakePipe[0] >= 0 && ::read(state_.wakePipe[0], drained, sizeof drained) > 0) {
+        }
         if (state_.input) {
-            char drained[64];
-            while (::read(state_.wakePipe[0], drained, sizeof drained) > 0) {
-            }
             state_.input->deliver(keys);
         }
     }

@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "console/window/window_sdl.h"
@@ -66,6 +69,34 @@ class QuietStderr {
     int saved_ = -1;
 };
 
+// Xlib's default ends the process with exit(), and what runs at exit (the presenter's
+// destructor among it) would then call into SDL and X on the dead connection; with an OpenGL
+// renderer that spins for ever. Nothing is restored: the display is gone.
+int displayLost(Display* display) {
+    char line[256];
+    int length =
+        std::snprintf(line, sizeof line, "quorbel: lost the connection to the display %s\n",
+                      display ? DisplayString(display) : "");
+    if (length > 0) {
+        [[maybe_unused]] ssize_t written =
+            ::write(2, line, std::min<std::size_t>(std::size_t(length), sizeof line - 1));
+    }
+    ::_exit(1);
+}
+
+// After SDL's video start: SDL's X11 driver sets a handler of its own.
+void handleDisplayLoss() {
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) {
+        return;
+    }
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto setHandler = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetIOErrorHandler"))) {
+        setHandler(displayLost);
+    }
+    ::dlclose(x11);  // SDL holds it as long as it uses it
+}
+
 }  // namespace
 
 bool startVideo() {
@@ -79,6 +110,9 @@ bool startVideo() {
     if ((driver == "offscreen" || driver == "dummy") && !askedFor(driver)) {
         stopVideo();
         return false;
+    }
+    if (driver == "x11") {
+        handleDisplayLoss();
     }
     return true;
 }
