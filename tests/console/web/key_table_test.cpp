@@ -43,7 +43,8 @@ TEST(PageKeys, ScanCodesAreTheConsoles) {
         {"Delete", ScanDelete},
     };
     for (int f = 1; f <= 10; ++f) {
-        expected["F" + std::to_string(f)] = ScanF1 + f - 1;
+        // Appended, not "F" + ...: g++ 12 at -O2 takes that form for an overlapping copy.
+        expected[std::string("F").append(std::to_string(f))] = ScanF1 + f - 1;
     }
     EXPECT_EQ(pageScanCodes(), expected);
 }
