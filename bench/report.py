@@ -13,7 +13,7 @@ import tempfile
 import time
 
 root, build = sys.argv[1], sys.argv[2]
-busy_shim = os.path.join(build, "bench", "busy_poll.so")  # made by bench/run
+busy_shim = os.path.join(build, "bench", "libbusy_poll_shim.so")  # bench/CMakeLists.txt
 sys.path.insert(0, os.path.join(root, "bench"))
 import pty_timing  # noqa: E402
 replay = os.path.join(build, "quorbel-replay")

@@ -3,9 +3,9 @@
 
 Usage: bench/window/window_bench.py [--screen WxH] [--runs N]
 
-Builds the release game, a busy-polling build (QUORBEL_BUSY_POLL=ON) and two small helpers
-(a bare SDL2 window, and a probe that sees presents through the X DAMAGE extension and sends
-keys through XTEST), then prints for each build: CPU use while waiting at the play screen for
+Builds the release game with the benchmark's helpers (bench/CMakeLists.txt: a bare SDL2 window,
+and a probe that sees presents through the X DAMAGE extension and sends keys through XTEST)
+and the busy-poll preset's build, then prints for each build: CPU use while waiting at the play screen for
 10 s, key-to-present latency over 200 keys (median, p99), start to first presented frame
 (median over N starts, by turns with two bare SDL2 windows that present one frame: a clear,
 and a streaming texture scaled up) and peak RSS, beside that of the bare window that presents
@@ -22,31 +22,19 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-HERE = os.path.join(ROOT, "bench", "window")
-OUT = os.path.join(ROOT, "build", "bench-window")
+OUT = os.path.join(ROOT, "build", "release", "bench")  # bench/CMakeLists.txt
 
 
 def build():
     jobs = str(os.cpu_count() or 4)
     quiet = dict(stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--preset", "release", "-S", ROOT], check=True, cwd=ROOT, **quiet)
-    subprocess.run(["cmake", "--build", os.path.join(ROOT, "build", "release"), "-j", jobs,
-                    "--target", "quorbel"], check=True, **quiet)
-    busy = os.path.join(OUT, "busy")
-    subprocess.run(["cmake", "-S", ROOT, "-B", busy, "-DCMAKE_BUILD_TYPE=Release",
-                    "-DQUORBEL_BUSY_POLL=ON", "-DQUORBEL_TESTS=OFF"], check=True, **quiet)
-    subprocess.run(["cmake", "--build", busy, "-j", jobs, "--target", "quorbel"], check=True,
-                   **quiet)
-    sdl = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True,
-                         capture_output=True, text=True).stdout.split()
-    flags = ["g++", "-O2", "-std=c++20", "-Wall", "-Wextra", "-Werror"]
-    subprocess.run(flags + [os.path.join(HERE, "bare_window.cpp"), "-o",
-                            os.path.join(OUT, "bare_window")] + sdl, check=True)
-    subprocess.run(flags + [os.path.join(HERE, "present_probe.cpp"), "-o",
-                            os.path.join(OUT, "present_probe"), "-lX11", "-lXdamage", "-lXtst",
-                            "-lXfixes"], check=True)
+    for preset, targets in (("release", ["quorbel", "bare_window", "present_probe"]),
+                            ("busy-poll", ["quorbel"])):
+        subprocess.run(["cmake", "--preset", preset], check=True, cwd=ROOT, **quiet)
+        subprocess.run(["cmake", "--build", "--preset", preset, "-j", jobs, "--target", *targets],
+                       check=True, cwd=ROOT, **quiet)
     return {"sleeping": os.path.join(ROOT, "build", "release", "quorbel"),
-            "busy-polling": os.path.join(busy, "quorbel")}
+            "busy-polling": os.path.join(ROOT, "build", "busy-poll", "quorbel")}
 
 
 def start_x(screen):
@@ -146,7 +134,6 @@ def main():
     parser.add_argument("--screen", default="1920x1080", help="virtual screen, WxH")
     parser.add_argument("--runs", type=int, default=15, help="starts for the first-frame median")
     options = parser.parse_args()
-    os.makedirs(OUT, exist_ok=True)
     games = build()
     server, env = start_x(options.screen)
     try:
