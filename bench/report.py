@@ -229,8 +229,8 @@ def run_bench(command, what, timeout=200, cwd=None):
 
 
 def window():
-    """bench/window/window_bench.py: the window under Xvfb beside its busy-polling build
-    (QUORBEL_BUSY_POLL=ON), and a bare SDL2 window's first frame."""
+    """bench/window/window_bench.py: the window under Xvfb beside the same program with the
+    busy-polling shim, and a bare SDL2 window's first frame."""
     script = os.path.join(root, "bench", "window", "window_bench.py")
     if not os.path.exists(script):
         rows.append(("Window presenter", "skipped: no bench/window/window_bench.py", ""))
@@ -250,7 +250,9 @@ def window():
     figures, bare, bare_rss = {}, {}, None
     for line in out.splitlines():
         try:
-            if line.startswith("bare window RSS"):
+            if line.startswith("first frame ms"):
+                figures["first frame ms"] = (float(line[24:36]), None)
+            elif line.startswith("bare window RSS"):
                 bare_rss = float(line[24:36])
             elif line.startswith("bare"):
                 bare[line[:24].strip().replace("bare window, ", "")] = float(line[24:36])
@@ -267,16 +269,15 @@ def window():
                      ""))
         return
     rows.append(("Window, idle CPU in play", f"{idle[0]:.1f} % of a core",
-                 f"busy-polling build: {idle[1]:.1f} %"))
+                 f"busy-polling: {idle[1]:.1f} %"))
     rows.append(("Window, key to present (median / p99 of 200)",
                  f"{latency_median[0]:.2f} / {latency_p99[0]:.2f} ms",
-                 f"busy-polling build: {latency_median[1]:.2f} / {latency_p99[1]:.2f} ms"))
+                 f"busy-polling: {latency_median[1]:.2f} / {latency_p99[1]:.2f} ms"))
     bare_text = ", ".join(f"{value:.1f} ms ({name})" for name, value in bare.items())
     rows.append(("Window, start to first frame (median of 15)", f"{first[0]:.1f} ms",
-                 f"bare SDL2 window: {bare_text}" if bare else
-                 f"busy-polling build: {first[1]:.1f} ms"))
+                 f"bare SDL2 window: {bare_text}"))
     rows.append(("Window, peak RSS", f"{rss[0]:.1f} MiB",
-                 f"busy-polling build: {rss[1]:.1f} MiB"
+                 f"busy-polling: {rss[1]:.1f} MiB"
                  + (f"; bare SDL2 window: {bare_rss:.1f} MiB" if bare_rss is not None else "")))
 
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""The desktop window under Xvfb, beside a build of the same presenter that never sleeps.
+"""The desktop window under Xvfb, beside the same program made never to sleep.
 
 Usage: bench/window/window_bench.py [--screen WxH] [--runs N]
 
-Builds the release game with the benchmark's helpers (bench/CMakeLists.txt: a bare SDL2 window,
-and a probe that sees presents through the X DAMAGE extension and sends keys through XTEST)
-and the busy-poll preset's build, then prints for each build: CPU use while waiting at the play screen for
-10 s, key-to-present latency over 200 keys (median, p99), start to first presented frame
-(median over N starts, by turns with two bare SDL2 windows that present one frame: a clear,
-and a streaming texture scaled up) and peak RSS, beside that of the bare window that presents
-a clear; and the ratios.
+Builds the release game with the benchmark's helpers (bench/CMakeLists.txt: the busy-polling
+shim, a bare SDL2 window, and a probe that sees presents through the X DAMAGE extension and
+sends keys through XTEST), then prints for the game as it is and with the shim preloaded (its
+own waits turned into checks, so it never sleeps): CPU use while waiting at the play screen for
+10 s, key-to-present latency over 200 keys (median, p99) and peak RSS; and the ratios. Then the
+game's start to first presented frame (median over N starts, by turns with two bare SDL2
+windows that present one frame: a clear, and a streaming texture scaled up), and the peak RSS
+of the bare window that presents a clear.
 Uses SDL's software renderer, as the tests do.
 """
 
@@ -28,13 +29,11 @@ OUT = os.path.join(ROOT, "build", "release", "bench")  # bench/CMakeLists.txt
 def build():
     jobs = str(os.cpu_count() or 4)
     quiet = dict(stdout=subprocess.DEVNULL)
-    for preset, targets in (("release", ["quorbel", "bare_window", "present_probe"]),
-                            ("busy-poll", ["quorbel"])):
-        subprocess.run(["cmake", "--preset", preset], check=True, cwd=ROOT, **quiet)
-        subprocess.run(["cmake", "--build", "--preset", preset, "-j", jobs, "--target", *targets],
-                       check=True, cwd=ROOT, **quiet)
-    return {"sleeping": os.path.join(ROOT, "build", "release", "quorbel"),
-            "busy-polling": os.path.join(ROOT, "build", "busy-poll", "quorbel")}
+    subprocess.run(["cmake", "--preset", "release"], check=True, cwd=ROOT, **quiet)
+    subprocess.run(["cmake", "--build", "--preset", "release", "-j", jobs, "--target", "quorbel",
+                    "busy_poll_shim", "bare_window", "present_probe"], check=True, cwd=ROOT,
+                   **quiet)
+    return os.path.join(ROOT, "build", "release", "quorbel")
 
 
 def start_x(screen):
@@ -134,19 +133,20 @@ def main():
     parser.add_argument("--screen", default="1920x1080", help="virtual screen, WxH")
     parser.add_argument("--runs", type=int, default=15, help="starts for the first-frame median")
     options = parser.parse_args()
-    games = build()
+    game = build()
     server, env = start_x(options.screen)
     try:
-        results = {name: measure(env, game) for name, game in games.items()}
+        busy_env = dict(env, LD_PRELOAD=os.path.join(OUT, "libbusy_poll_shim.so"))
+        results = {"sleeping": measure(env, game), "busy-polling": measure(busy_env, game)}
         # The bare window opens at the size the game picks on this screen.
-        probe = subprocess.Popen([games["sleeping"]], env=env, stdin=subprocess.DEVNULL)
+        probe = subprocess.Popen([game], env=env, stdin=subprocess.DEVNULL)
         window = wait_for_window(env, probe)
         size = subprocess.run(["xdotool", "getwindowgeometry", window], env=env,
                               capture_output=True, text=True).stdout.split()[-1]
         probe.terminate()
         probe.wait()
         width, height = size.split("x")
-        commands = {name: [game] for name, game in games.items()}
+        commands = {"sleeping": [game]}
         commands["bare"] = [os.path.join(OUT, "bare_window"), width, height]
         commands["bare texture"] = [os.path.join(OUT, "bare_window"), width, height, "texture"]
         # What any SDL2 program's window of that size holds: the floor under the game's RSS.
@@ -159,8 +159,7 @@ def main():
         starts = first_frames(env, commands, options.runs)
         bare = starts.pop("bare")
         bare_texture = starts.pop("bare texture")
-        for name, value in starts.items():
-            results[name]["first frame ms"] = value
+        first_frame = starts["sleeping"]
     finally:
         server.terminate()
         server.wait()
@@ -171,21 +170,22 @@ def main():
     print(f"{'':24}{'sleeping':>12}{'busy-polling':>14}{'ratio':>9}   bar")
     bars = {"idle CPU %": "<= 0.5", "latency median ms": "", "latency p99 ms": "<= 16.7",
             "first frame ms": f"<= bare window {bare:.1f}", "peak RSS MB": "<= 20"}
-    for name in sleeping:
+    for name in busy:
         ratio = sleeping[name] / busy[name] if busy[name] else float("nan")
         print(f"{name:24}{sleeping[name]:12.2f}{busy[name]:14.2f}{ratio:9.3f}   {bars[name]}")
-    print(f"{'bare window, clear':24}{bare:12.2f}{'':14}{sleeping['first frame ms'] / bare:9.3f}"
+    print(f"{'first frame ms':24}{first_frame:12.2f}{'':14}{'':9}   {bars['first frame ms']}")
+    print(f"{'bare window, clear':24}{bare:12.2f}{'':14}{first_frame / bare:9.3f}"
           "   first frame ms; ratio: game / bare")
     print(f"{'bare window, texture':24}{bare_texture:12.2f}{'':14}"
-          f"{sleeping['first frame ms'] / bare_texture:9.3f}"
+          f"{first_frame / bare_texture:9.3f}"
           "   (a 640x480 streaming texture scaled up by SDL)")
     print(f"{'bare window RSS':24}{bare_rss:12.2f}{'':14}"
           f"{sleeping['peak RSS MB'] / bare_rss:9.3f}   peak RSS MB; ratio: game / bare")
     for name, met in [("idle CPU", sleeping["idle CPU %"] <= 0.5),
                       ("latency p99", sleeping["latency p99 ms"] <= 16.7),
                       ("peak RSS", sleeping["peak RSS MB"] <= 20),
-                      ("first frame vs bare clear", sleeping["first frame ms"] <= bare),
-                      ("first frame vs bare texture", sleeping["first frame ms"] <= bare_texture)]:
+                      ("first frame vs bare clear", first_frame <= bare),
+                      ("first frame vs bare texture", first_frame <= bare_texture)]:
         print(f"  {name}: {'met' if met else 'NOT met'}")
     return 0
 

@@ -26,12 +26,6 @@ namespace console {
 
 namespace {
 
-#ifdef QUORBEL_BUSY_POLL
-constexpr bool MaySleep = false;  // the benchmark's comparison build
-#else
-constexpr bool MaySleep = true;
-#endif
-
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // none: the picture goes into the window's framebuffer
@@ -98,7 +92,7 @@ class WindowPresenter final : public Presenter {
         CountingSink sink(keys);
         show(frame);
         takeEvents(sink);
-        if (MaySleep && mayWait && sink.count() == 0) {
+        if (mayWait && sink.count() == 0) {
             show(frame);  // an expose or resize among those events, before sleeping
             // The game polls without pause; this is where the process sleeps instead.
             sleepUntilEvent();
