@@ -96,6 +96,8 @@ const server = await startServer();
 const browser = await launchBrowser();
 try {
   const [wasm, js, together] = sizes();
+  console.error("Sizes (bytes):");
+  console.error([wasm, js, together].map((file) => `${file.name}: ${file.raw} raw, ${file.gzip} gzip -9`).join("\n"));
   row("Web, download size (wasm + js, gzip -9)", `${kib(together.gzip)} KiB`,
       `uncompressed: ${kib(together.raw)} KiB (wasm ${kib(wasm.raw)}, js ${kib(js.raw)})`);
   const game = await openGame(browser, server.url);
