@@ -4,12 +4,14 @@
 #include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "console/window/window_sdl.h"
 
@@ -97,6 +99,34 @@ void handleDisplayLoss() {
     ::dlclose(x11);  // SDL holds it as long as it uses it
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORBEL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORBEL_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef QUORBEL_LEAK_CHECKED
+// Mesa's OpenGL driver (a *_dri.so, swrast_dri.so under Xvfb) keeps a few blocks from its own
+// globals, and SDL's video stop unloads it before LeakSanitizer looks at the end of the run:
+// with the globals gone the blocks look leaked, from a module it can no longer name. Kept
+// loaded, they are seen as what they are.
+void keepGlDriversLoaded() {
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) {
+                ::dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepGlDriversLoaded() {}
+#endif
+
 }  // namespace
 
 bool startVideo() {
@@ -128,6 +158,7 @@ int displayConnection(std::uint32_t windowId) {
 }
 
 void stopVideo() {
+    keepGlDriversLoaded();
     sdl.QuitSubSystem(SDL_INIT_VIDEO);
     sdl.Quit();
 }
