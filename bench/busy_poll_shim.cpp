@@ -1,14 +1,15 @@
 // The busy-polling reference of the benchmark: preloaded into an unchanged program, it turns
-// the program's own waits for an event (poll, ppoll, select, pselect, epoll_wait) into a check
-// that returns at once, so the program's key loop spins as it would with a presenter that never
-// sleeps. Waits made inside shared libraries are passed on unchanged: there they are part of
-// one request (Xlib waiting for the X server's reply), and a check that comes back empty would
-// fail the request.
+// the program's own waits for an event (poll, ppoll, select, pselect, epoll_wait) on its main
+// thread into a check that returns at once, so the program's key loop spins as it would with a
+// presenter that never sleeps. Waits made inside shared libraries are passed on unchanged:
+// there they are part of one request (Xlib waiting for the X server's reply), and a check that
+// comes back empty would fail the request.
 #include <dlfcn.h>
 #include <link.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/select.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,8 @@ int firstObject(dl_phdr_info* info, std::size_t, void* data) {
     return 1;
 }
 
+// The program's key loop runs on its main thread; helper threads that wait for a signal or for
+// standard input are not the loop, and made to spin they would only add a core of their own.
 bool fromProgram(void* caller) {
     static const Span program = [] {
         Span span;
@@ -48,7 +51,7 @@ bool fromProgram(void* caller) {
         return span;
     }();
     auto address = reinterpret_cast<std::uintptr_t>(caller);
-    return address >= program.begin && address < program.end;
+    return address >= program.begin && address < program.end && gettid() == getpid();
 }
 
 }  // namespace

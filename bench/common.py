@@ -1,5 +1,5 @@
 """What every area's bench shares: the rows it prints, the build it measures, processor time,
-peak memory, the environment without a display, and a virtual X server.
+peak memory, the environment without a display, a virtual X server and a window manager.
 
 An area's script prints its figures on standard output as tab-separated lines
 "ROW<TAB>figure<TAB>measured<TAB>reference", or "SKIP<TAB>reason" when it cannot measure;
@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -109,8 +110,8 @@ def headless_rss_mib(quorbel):
 
 @contextlib.contextmanager
 def xvfb(screen="1920x1080"):
-    """A virtual X server for the duration; yields the environment that reaches it, with SDL's
-    software renderer, as the tests use."""
+    """A virtual X server for the duration; yields the environment that reaches it, with none
+    of SDL's variables set: the program as users get it."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                                f"{screen}x24", "-nolisten", "tcp", "-noreset"],
@@ -124,11 +125,31 @@ def xvfb(screen="1920x1080"):
             if not chunk:
                 raise RuntimeError("Xvfb did not start")
             number += chunk
-        env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
-                   SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
-        env.pop("WAYLAND_DISPLAY", None)
+        env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER",
+                     "SDL_FRAMEBUFFER_ACCELERATION"):
+            env.pop(name, None)
         yield env
     finally:
         os.close(read_end)
         server.terminate()
         server.wait()
+
+
+@contextlib.contextmanager
+def window_manager(env):
+    """The small evilwm on the X server of `env` for the duration (fullscreen is a window
+    manager's job); "fixed" is the font every X server has built in."""
+    manager = subprocess.Popen(["evilwm", "-fn", "fixed"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        end = time.monotonic() + 30
+        while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                env=env, capture_output=True, text=True).stdout:
+            if manager.poll() is not None or time.monotonic() > end:
+                raise RuntimeError("evilwm did not start")
+            time.sleep(0.05)
+        yield
+    finally:
+        manager.terminate()
+        manager.wait()

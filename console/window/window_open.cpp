@@ -129,6 +129,9 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
     sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The framebuffer as plain memory sent to the display (XShm on X11), not a texture that
+    // SDL would put behind it with an OpenGL renderer; SDL_FRAMEBUFFER_ACCELERATION still wins.
+    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!startVideo()) {
         unloadSdl();
         return nullptr;

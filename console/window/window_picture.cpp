@@ -19,26 +19,29 @@ bool isSoftware(const char* renderDriver) {
 // SDL's software renderer would scale the texture into the window's framebuffer with a
 // general-purpose stretch and keep the texture besides, so the picture is drawn into the
 // framebuffer directly there instead: the same pixels for a fraction of the time and memory.
+// That is also the way unless a renderer is asked for by name: an OpenGL renderer holds far
+// more memory and, drawing the whole window for every key, is slower to show one (figures in
+// docs/window.md).
 std::unique_ptr<WindowPicture> openPicture(SDL_Window* window) {
-    // Asked for by name (as the tests do), the software renderer need not be made to be known.
-    bool software = isSoftware(sdl.GetHint(SDL_HINT_RENDER_DRIVER));
-    if (!software) {
+    const char* asked = sdl.GetHint(SDL_HINT_RENDER_DRIVER);
+    bool framebufferFirst = !asked || !*asked || isSoftware(asked);
+    if (!framebufferFirst) {
         SDL_Renderer* renderer = sdl.CreateRenderer(window, -1, 0);
         if (!renderer) {
             return nullptr;
         }
         SDL_RendererInfo info{};
-        software =
-            sdl.GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        if (!software) {
+        if (sdl.GetRendererInfo(renderer, &info) != 0 ||
+            (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
             return makeTexturePicture(renderer);
         }
-        sdl.DestroyRenderer(renderer);
+        sdl.DestroyRenderer(renderer);  // SDL fell back to its software one
     }
     if (auto framebuffer = makeFramebufferPicture(window)) {
         return framebuffer;
     }
-    SDL_Renderer* renderer = sdl.CreateRenderer(window, -1, 0);  // the texture after all
+    // No framebuffer to draw into (SDL's Wayland driver has none): the texture after all.
+    SDL_Renderer* renderer = sdl.CreateRenderer(window, -1, 0);
     return renderer ? makeTexturePicture(renderer) : nullptr;
 }
 

@@ -33,9 +33,9 @@ class WindowPicture {
     virtual PixelSize placedIn() const = 0;
 };
 
-// The picture for this window: a texture through the renderer SDL picks, except where that
-// would be SDL's software renderer, when it is the window's framebuffer. Null if neither can
-// be had.
+// The picture for this window: the window's framebuffer, unless SDL_RENDER_DRIVER asks for a
+// renderer other than SDL's software one, when it is a texture through that renderer; the
+// other way when the first cannot be had, and null when neither can.
 std::unique_ptr<WindowPicture> openPicture(SDL_Window* window);
 
 }  // namespace console

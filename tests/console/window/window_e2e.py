@@ -6,10 +6,11 @@ Usage: window_e2e.py CASE QUORBEL REPLAY PROBE ICON
 Keys and clicks go in through xdotool (the X test extension, as from a keyboard and a mouse);
 what the window shows is read back with window_probe and compared, pixel for pixel after
 undoing the whole scale, with quorbel-replay's picture of the same keys. ICON is the desktop's
-icon, which the window's own icon must show as well. Most cases run twice, as CASE.software
-(SDL's software renderer: the picture drawn into the window's framebuffer) and CASE.default
-(the renderer SDL picks, OpenGL through Mesa here: the picture as a texture). Every wait polls
-for the expected state until a deadline; nothing sleeps for a fixed time.
+icon, which the window's own icon must show as well. Most cases run twice: as CASE.default,
+with none of SDL's variables set, as users run the game (the picture drawn into the window's
+framebuffer), and as CASE.opengl, with SDL_RENDER_DRIVER=opengl (the picture as a texture
+that Mesa's OpenGL scales, in software). Every wait polls for the expected state until a
+deadline; nothing sleeps for a fixed time.
 """
 
 import os
@@ -63,7 +64,7 @@ def wait_until(what, attempt, deadline=DEADLINE):
 class XServer:
     """Xvfb on a free display number (it picks one itself), optionally with a window manager."""
 
-    def __init__(self, tmp, window_manager=False, renderer="software"):
+    def __init__(self, tmp, window_manager=False, renderer="default"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
@@ -88,8 +89,8 @@ class XServer:
                      "SDL_FRAMEBUFFER_ACCELERATION"):
             self.env.pop(name, None)
         self.renderer = renderer
-        if renderer == "software":
-            self.env.update(SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
+        if renderer != "default":
+            self.env["SDL_RENDER_DRIVER"] = renderer
         self.env["DISPLAY"] = self.display
         self.window_manager = None
         if window_manager:
@@ -150,10 +151,10 @@ class Game:
 
     def _check_renderer(self):
         """The picture goes the way the case is about: through Mesa's OpenGL (a DRI driver
-        mapped) with the default renderer, straight into the framebuffer without it."""
+        mapped) when asked for, straight into the framebuffer without it."""
         with open(f"/proc/{self.process.pid}/maps") as maps:
             gl = any(line.rstrip().endswith("_dri.so") for line in maps)
-        check(gl == (self.x.renderer == "default"),
+        check(gl == (self.x.renderer == "opengl"),
               f"with the {self.x.renderer} renderer a DRI driver is {'' if gl else 'not '}mapped")
 
     def _find_window(self, reason):
@@ -639,9 +640,9 @@ def case_no_display(tools, x):
     """Without a usable display the game goes on headless (keys from standard input), and
     without SDL in memory."""
     del x
-    env = dict(os.environ, SDL_RENDER_DRIVER="software")
+    env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
-                 "SDL_VIDEODRIVER"):
+                 "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"):
         env.pop(name, None)
     runs = [("no display", env, b"1\rq"),
             ("a display that is not there", dict(env, DISPLAY=":65001"), b"3\x1bq"),
@@ -718,7 +719,7 @@ def case_stdin_stream(tools, x):
         game.close()
 
 
-BOTH = ("software", "default")
+BOTH = ("default", "opengl")
 
 # name: (case, window manager (None: no X server), the renderers it runs with)
 CASES = {
@@ -730,8 +731,8 @@ CASES = {
     "burst": (case_burst, False, BOTH),
     "click_play": (case_click_play, False, BOTH),
     "click_editor": (case_click_editor, False, BOTH),
-    "min_size": (case_min_size, True, ("software",)),
-    "icon": (case_icon, False, ("software",)),
+    "min_size": (case_min_size, True, ("default",)),
+    "icon": (case_icon, False, ("default",)),
     "close_window": (closing_case("window"), False, BOTH),
     "close_sigterm": (closing_case(signal.SIGTERM), False, BOTH),
     "close_sigint": (closing_case(signal.SIGINT), False, BOTH),
@@ -750,7 +751,7 @@ def case_names():
     for name, (case, window_manager, renderers) in CASES.items():
         for renderer in renderers:
             full = f"{name}.{renderer}" if len(renderers) > 1 else name
-            names[full] = (case, window_manager, renderer or "software")
+            names[full] = (case, window_manager, renderer or "default")
     return names
 
 
