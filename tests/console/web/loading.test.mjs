@@ -10,11 +10,16 @@ import { decodePngImage, desktopIconFile, pressKeys, replayPixels, sharedGame,
 const openShared = sharedGame();
 
 describe("loading", () => {
-  test("says Loading… until the first frame", async () => {
+  test("says Loading… until the first frame, and fetches the WebAssembly once", async () => {
     let release;
     const held = new Promise((resolve) => { release = resolve; });
+    let fetches = 0;
     const game = await openShared.page({}, (page) =>
-      page.route("**/quorbel.wasm", async (route) => { await held; await route.continue(); }));
+      page.route("**/quorbel.wasm", async (route) => {
+        fetches++;
+        await held;
+        await route.continue();
+      }));
     try {
       const { page } = game;
       const notice = page.locator("#load-notice");
@@ -25,6 +30,8 @@ describe("loading", () => {
       await page.waitForFunction(() => window.quorbel.presents > 0);
       await notice.waitFor({ state: "hidden" });
       await waitForCanvas(page, replayPixels([]));
+      // The page's early request for it is the one the program uses.
+      assert.equal(fetches, 1);
       assert.deepEqual(game.problems, []);
     } finally {
       release();
