@@ -43,7 +43,10 @@ TEST(PageKeys, ScanCodesAreTheConsoles) {
         {"Delete", ScanDelete},
     };
     for (int f = 1; f <= 10; ++f) {
-        expected["F" + std::to_string(f)] = ScanF1 + f - 1;
+        // Appended rather than "F" + ...: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
+        std::string name = "F";
+        name += std::to_string(f);
+        expected[name] = ScanF1 + f - 1;
     }
     EXPECT_EQ(pageScanCodes(), expected);
 }
