@@ -13,10 +13,12 @@ function(quorbel_missing what package)
                       "test lists).")
 endfunction()
 
-# quorbel_require_program(VAR NAME PACKAGE): the program NAME on PATH (or an absolute path), in
-# VAR.
+# quorbel_require_program(VAR NAME PACKAGE): the program NAME (or an absolute path) in VAR,
+# looked for only where Debian's packages put programs: not in /usr/local or a user's PATH.
 function(quorbel_require_program var name package)
-  find_program(${var} NAMES ${name} NO_CACHE)
+  unset(${var})
+  find_program(${var} NAMES ${name} PATHS /usr/bin /bin /usr/sbin /sbin /usr/games
+               NO_DEFAULT_PATH NO_CACHE)
   if(NOT ${var})
     quorbel_missing("The program ${name}" ${package})
   endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quorbel-replay: its options, its reports and its errors.
 set -uo pipefail
-source "$(dirname "$0")/../support/lib.bash"
+source "$(dirname "$0")/../support/lib.bash" || exit 1
 replay="$2"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
