@@ -23,6 +23,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HERE = os.path.join(ROOT, "bench", "window")
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+import processes  # noqa: E402  (Xvfb and the windows end with the benchmark, on every path)
 OUT = os.path.join(ROOT, "build", "bench-window")
 
 
@@ -51,7 +53,7 @@ def build():
 
 def start_x(screen):
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+    server = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                                f"{screen}x24", "-nolisten", "tcp", "-noreset"],
                               pass_fds=[write_end], stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -115,7 +117,7 @@ def first_frames(env, commands, runs):
 
 def measure(env, game):
     figures = {}
-    process = subprocess.Popen([game], env=env, stdin=subprocess.DEVNULL,
+    process = processes.start([game], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = wait_for_window(env, process)
@@ -152,7 +154,7 @@ def main():
     try:
         results = {name: measure(env, game) for name, game in games.items()}
         # The bare window opens at the size the game picks on this screen.
-        probe = subprocess.Popen([games["sleeping"]], env=env, stdin=subprocess.DEVNULL)
+        probe = processes.start([games["sleeping"]], env=env, stdin=subprocess.DEVNULL)
         window = wait_for_window(env, probe)
         size = subprocess.run(["xdotool", "getwindowgeometry", window], env=env,
                               capture_output=True, text=True).stdout.split()[-1]
@@ -163,7 +165,7 @@ def main():
         commands["bare"] = [os.path.join(OUT, "bare_window"), width, height]
         commands["bare texture"] = [os.path.join(OUT, "bare_window"), width, height, "texture"]
         # What any SDL2 program's window of that size holds: the floor under the game's RSS.
-        reference = subprocess.Popen(commands["bare"], env=env, stdin=subprocess.DEVNULL)
+        reference = processes.start(commands["bare"], env=env, stdin=subprocess.DEVNULL)
         wait_for_window(env, reference, "bare")
         time.sleep(1)
         bare_rss = peak_rss_mb(reference.pid)

@@ -16,6 +16,15 @@ const root = path.resolve(here, "../../..");
 export const webDir = process.env.QUORBEL_WEB_DIR || path.join(root, "build/web-test");
 const replayTool = process.env.QUORBEL_REPLAY || path.join(root, "build/release/quorbel-replay");
 
+// Node's test runner starts each test file in a process of its own, and does not end them when
+// it is ended itself: should the runner go, this process goes too, and its browser with it
+// (playwright-core closes the browser at exit; chromium-with-parent.sh if this process is
+// killed outright).
+const runner = process.ppid;
+setInterval(() => {
+  if (process.ppid !== runner) process.exit(1);
+}, 250).unref();
+
 export const Width = 640;
 export const Height = 480;
 
@@ -52,7 +61,8 @@ function chromiumPath() {
 
 export function launchBrowser() {
   return chromium.launch({
-    executablePath: chromiumPath(),
+    executablePath: path.join(here, "chromium-with-parent.sh"),
+    env: { ...process.env, QUORBEL_CHROMIUM: chromiumPath() },
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
            "--disable-sync", "--no-first-run", "--disable-quic"],
   });
