@@ -7,8 +7,11 @@ quorbel="$1" version="$2"
 unset DISPLAY WAYLAND_DISPLAY
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
-# Standard input stays open: a program that started the game instead would wait for keys.
-run() { timeout 20 "$quorbel" "$@" < <(sleep 30) > "$work/out" 2> "$work/err"; }
+# Standard input is a pipe that stays open (this script holds its write end): a program that
+# started the game instead would wait for keys until the timeout.
+mkfifo "$work/keys"
+exec 3<> "$work/keys"
+run() { timeout 20 "$quorbel" "$@" < "$work/keys" > "$work/out" 2> "$work/err"; }
 
 run --help; expect_eq $? 0 "status of --help"
 [[ -s "$work/err" ]] && fail "--help wrote to standard error: $(cat "$work/err")"
