@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -27,10 +26,17 @@ std::map<std::string, int> pageScanCodes() {
     if (table == std::string::npos || end == std::string::npos) {
         return codes;
     }
-    std::string entries = page.substr(table, end - table);
-    std::regex entry(R"re(\["(\w+)",\s*0x([0-9A-Fa-f]{2})\])re");
-    for (std::sregex_iterator it(entries.begin(), entries.end(), entry), last; it != last; ++it) {
-        codes[(*it)[1]] = std::stoi((*it)[2], nullptr, 16);
+    // Read by hand: std::regex trips g++ 12's -Wmaybe-uninitialized in the sanitizer build.
+    std::istringstream entries(page.substr(table, end - table));
+    std::string skipped, name;
+    int code = 0;
+    while (std::getline(entries, skipped, '[') && std::getline(entries, skipped, '"') &&
+           std::getline(entries, name, '"')) {
+        char comma = 0;
+        if (entries >> comma >> std::hex >> code >> std::dec && comma == ',' &&
+            entries.peek() == ']') {
+            codes[name] = code;
+        }
     }
     return codes;
 }
