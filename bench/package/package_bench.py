@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What it costs to have Quorbel: the installed size of the Debian packages each command
 installs on a fresh Debian (what the lists in scripts/deps/ pull in, beyond a base system), and
-the .deb's own size. Prints one line a figure: NAME<TAB>MEASURED<TAB>REFERENCE.
+the .deb's own size. Prints its figures as ROW lines (bench/common.py).
 
 Usage: bench/package/package_bench.py [DEB]   (DEB: default, built with scripts/make-deb)
 
@@ -14,7 +14,10 @@ import os
 import subprocess
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import common  # noqa: E402
+
+ROOT = common.ROOT
 
 
 def read_list(name):
@@ -111,20 +114,22 @@ def main():
     base = base_system(index)
     play = closure(index, read_list("play")) - base
     web = closure(index, read_list("web")) - base - play
-    everything = closure(index, sum((read_list(n) for n in ("play", "test", "web", "package")),
-                                    [])) - base
-    print(f"Packages to play (scripts/play), installed size\t{mib(size_kib(index, play))} "
-          f"({len(play)} packages)\teverything scripts/test installs: "
-          f"{mib(size_kib(index, everything))} ({len(everything)} packages); the page's "
-          f"toolchain beyond play: {mib(size_kib(index, web))}")
+    everything = closure(index, sum((read_list(n) for n in ("play", "test", "web", "package",
+                                                             "bench")), [])) - base
+    common.row("Packages to play (scripts/play), installed size",
+               f"{mib(size_kib(index, play))} ({len(play)} packages)",
+               f"everything scripts/test installs: {mib(size_kib(index, everything))} "
+               f"({len(everything)} packages); the page's toolchain beyond play: "
+               f"{mib(size_kib(index, web))}")
     installed = int(subprocess.run(["dpkg-deb", "--field", deb, "Installed-Size"], check=True,
                                    capture_output=True, text=True).stdout)
     depends = subprocess.run(["dpkg-deb", "--field", deb, "Depends"], check=True,
                              capture_output=True, text=True).stdout.strip()
     needed = closure(index, [d.split()[0] for d in depends.split(",")]) - base
-    print(f"Debian package ({os.path.basename(deb)})\t{os.path.getsize(deb) / 1024:.0f} KiB, "
-          f"installed {installed} KiB\tits dependencies beyond a base system: "
-          f"{mib(size_kib(index, needed))} ({len(needed)} packages)")
+    common.row(f"Debian package ({os.path.basename(deb)}), size",
+               f"{os.path.getsize(deb) / 1024:.0f} KiB, installed {installed} KiB",
+               f"its dependencies beyond a base system: {mib(size_kib(index, needed))} "
+               f"({len(needed)} packages)")
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
-// The page's costs: download size, renderer CPU while idle, key-to-present latency.
+// The page's costs: download size, renderer CPU while idle, key-to-present latency, printed as
+// tab-separated ROW lines, as every area's bench prints them (bench/common.py).
 // Run through bench/web/run.sh, which builds build/web first.
 import fs from "node:fs";
 import path from "node:path";
@@ -11,6 +12,11 @@ const SettleMs = 1000;
 const LatencyKeys = 100;
 
 const round = (value) => Math.round(value * 1000) / 1000;
+const kib = (bytes) => (bytes / 1024).toFixed(1);
+
+function row(figure, measured, reference) {
+  console.log(["ROW", figure, measured, reference].join("\t"));
+}
 
 function sizes() {
   const rows = ["quorbel.wasm", "quorbel.js"].map((name) => {
@@ -89,14 +95,19 @@ async function latency(page) {
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  console.log("Sizes (bytes):");
-  console.table(sizes());
+  const [wasm, js, together] = sizes();
+  console.error("Sizes (bytes):");
+  console.error([wasm, js, together].map((file) => `${file.name}: ${file.raw} raw, ${file.gzip} gzip -9`).join("\n"));
+  row("Web, download size (wasm + js, gzip -9)", `${kib(together.gzip)} KiB`,
+      `uncompressed: ${kib(together.raw)} KiB (wasm ${kib(wasm.raw)}, js ${kib(js.raw)})`);
   const game = await openGame(browser, server.url);
-  console.log(`Idle CPU over ${IdleSeconds} s after a ${SettleMs} ms settle (% of one core):`);
-  console.table([await idleCpu(game.page)]);
-  console.log("Key to present:");
-  console.table([await latency(game.page)]);
-  if (game.problems.length) console.log("Page problems:", game.problems);
+  const idle = await idleCpu(game.page);
+  row("Web, idle CPU in play (page main thread)", `${idle.mainThreadPercent.toFixed(1)} % of a core`,
+      `whole renderer: ${idle.rendererProcessPercent.toFixed(1)} % (bench/web has no busy-polling page)`);
+  const keys = await latency(game.page);
+  row(`Web, key to present (median / p90 of ${keys.keys})`,
+      `${keys.medianMs.toFixed(2)} / ${keys.p90Ms.toFixed(2)} ms`, `largest: ${keys.maxMs.toFixed(2)} ms`);
+  if (game.problems.length) console.error("Page problems:", game.problems);
   await game.close();
 } finally {
   await browser.close();

@@ -34,7 +34,7 @@ class ImageOutput {
     std::string update(const Frame& frame);
     void forget() { known_ = false; }
 
-    // What takes the image away again at the end.
+    // What takes the image away again: at the end, and before everything is drawn anew.
     std::string undoSequence() const;
 
   private:

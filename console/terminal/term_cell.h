@@ -21,7 +21,7 @@ struct TermCell {
 
 inline constexpr char32_t UpperHalfBlock = U'\u2580';
 
-// A space in `color`, or the upper half block with `top` over `bottom`.
+// The upper half block with `top` over `bottom`, or a space when both are one colour.
 inline TermCell halfBlock(std::uint8_t top, std::uint8_t bottom) {
     if (top == bottom) {
         return TermCell{U' ', AnyColor, top};

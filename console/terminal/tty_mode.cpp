@@ -17,7 +17,7 @@ constexpr int EndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int SignalSlots = 32;
 
-struct ModeState {
+struct TtyState {
     int outputFd = -1;
     int rawFd = -1;  // the terminal in raw mode, -1 when none
     termios saved{};
@@ -31,7 +31,7 @@ struct ModeState {
     struct sigaction previous[SignalSlots] {};
 };
 
-ModeState state;
+TtyState state;
 
 void onEndSignal(int signal) {
     restoreTerminal();

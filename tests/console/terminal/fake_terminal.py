@@ -1,5 +1,5 @@
 """Runs quorbel on a pseudo-terminal that answers its queries as a chosen terminal would, and
-decodes the images it draws: image_mode.py CASE QUORBEL REPLAY.
+decodes the images it draws: fake_terminal.py CASE QUORBEL REPLAY.
 
 Sixel images are decoded by libsixel (through ctypes), kitty graphics by hand."""
 import atexit
@@ -71,8 +71,9 @@ class FakeTerminal:
             pending = pending[-64:]  # a query cut in two
         self.closed = True
 
-    def pump(self):
-        """What the program wrote so far (answering happens in the background)."""
+    def written(self):
+        """What the program has written so far, read after a short pause (answering happens in
+        the background)."""
         time.sleep(0.005)
         with self.lock:
             return self.output
@@ -85,7 +86,7 @@ class FakeTerminal:
         self.type(b"q")
         end = time.monotonic() + DEADLINE
         while time.monotonic() < end:
-            self.pump()
+            self.written()
             done, status = os.waitpid(self.pid, os.WNOHANG)
             if done:
                 wait_for("the last output", lambda: self.closed)
@@ -152,7 +153,7 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
 
         def paint_new():
             nonlocal painted
-            output = term.pump()
+            output = term.written()
             end = output.rfind(b"\x1b\\") + 2  # only whole sequences
             if end > painted:
                 paint(output[painted:end], canvas)
@@ -163,14 +164,14 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
                                .get(k, k.encode()) for k in keys))
             typed += keys
             want = [p for row in Replay(replay_tool, typed, workdir).pixels for p in row]
-            before = len(term.pump())
+            before = len(term.written())
             wait_for(f"the image after {typed}", lambda: paint_new() or canvas == want)
             if typed:  # a key redraws a rectangle, not the whole screen
-                assert len(term.pump()) - before < 20000, len(term.pump()) - before
+                assert len(term.written()) - before < 20000, len(term.written()) - before
         for mark in setup_marks:
-            assert mark in term.pump(), mark
+            assert mark in term.written(), mark
         assert term.finish() == 0
-        tail = term.pump()[-300:]
+        tail = term.written()[-300:]
         for mark in restore_marks + [b"\x1b[?1049l", b"\x1b[?25h", b"\x1b[?7h"]:
             assert mark in tail, (mark, tail)
     return run
@@ -179,10 +180,10 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
 def silent(quorbel, replay_tool):
     """A terminal that answers nothing: the program stops waiting and draws cells."""
     term = FakeTerminal(quorbel, {})
-    wait_for("the title in cells", lambda: b"Korvane" in term.pump())
+    wait_for("the title in cells", lambda: b"Korvane" in term.written())
     elapsed = time.monotonic() - term.started
     assert elapsed < 2, elapsed
-    assert b"\x1bP" not in term.pump() and b"\x1b_Ga=T" not in term.pump()
+    assert b"\x1bP" not in term.written() and b"\x1b_Ga=T" not in term.written()
     term.type(b"1\r")
     assert term.finish() == 0
 
@@ -190,10 +191,10 @@ def silent(quorbel, replay_tool):
 def keys_during_probe(quorbel, replay_tool):
     """A key typed while the program waits for the terminal's answers is kept for the game."""
     term = FakeTerminal(quorbel, {})
-    wait_for("the queries", lambda: b"\x1b[c" in term.pump())
+    wait_for("the queries", lambda: b"\x1b[c" in term.written())
     term.type(b"1")
     term.type(b"\x1b[?62;22c")
-    wait_for("the selection screen", lambda: b"Puzzle" in term.pump())
+    wait_for("the selection screen", lambda: b"Puzzle" in term.written())
     term.type(b"\r")
     assert term.finish() == 0
 

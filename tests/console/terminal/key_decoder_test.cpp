@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/terminal/terminal_probe.h"
+
 #include <string>
 #include <vector>
 
@@ -86,6 +88,11 @@ TEST(TerminalKeyDecoder, DecodesKeysToPcKeyTexts) {
          "x",
          {"x"}},
         {"Backspace (DEL) is 8", "\x7f", {"\b"}},
+        // Numbers longer than any terminal sends (found by fuzzing) are read without overflow
+        // and taken for what their form says; wrapped, these would read 2 (Insert) and 1 (F3).
+        {"long modifier, still the arrow", "\x1b[1;99999999999999A", {ext(0x48)}},
+        {"long tilde number, no key", "\x1b[4294967298~", {}},
+        {"long row: a position report, not F3", "\x1b[4294967297R", {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decodeWhole(c.bytes), c.keys) << c.name;
@@ -112,6 +119,19 @@ TEST(TerminalKeyDecoder, RepliesToQueriesAreNeverKeys) {
     ASSERT_EQ(events.size(), 8u);
     EXPECT_EQ(events[0], (InputEvent{InputEvent::Reply, "\x1b[?62;4;22c"}));
     EXPECT_EQ(events[1], (InputEvent{InputEvent::Reply, "\x1b_Gi=31;OK\x1b\\"}));
+}
+
+TEST(TerminalKeyDecoder, RepliesWithLongNumbersAreReadWithoutOverflow) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.feed("\x1b[?99999999999999;4c\x1b[6;4294967296;4294967296t", events);  // 2^32
+    ASSERT_EQ(events.size(), 2u);
+    Capabilities capabilities;
+    EXPECT_TRUE(noteReply(events[0].text, capabilities));  // the device attributes
+    EXPECT_TRUE(capabilities.sixel);
+    noteReply(events[1].text, capabilities);
+    EXPECT_GT(capabilities.cellWidth, 0);
+    EXPECT_GT(capabilities.cellHeight, 0);
 }
 
 TEST(TerminalKeyDecoder, HoldsAnIncompleteSequenceUntilMoreComesOrTimeRunsOut) {

@@ -26,17 +26,17 @@ std::map<std::string, int> pageScanCodes() {
     if (table == std::string::npos || end == std::string::npos) {
         return codes;
     }
-    // Read by hand: std::regex trips g++ 12's -Wmaybe-uninitialized in the sanitizer build.
-    std::istringstream entries(page.substr(table, end - table));
-    std::string skipped, name;
-    int code = 0;
-    while (std::getline(entries, skipped, '[') && std::getline(entries, skipped, '"') &&
-           std::getline(entries, name, '"')) {
-        char comma = 0;
-        if (entries >> comma >> std::hex >> code >> std::dec && comma == ',' &&
-            entries.peek() == ']') {
-            codes[name] = code;
+    // Entries read by hand: std::regex draws false warnings from g++ 12 under the sanitizers.
+    std::string entries = page.substr(table, end - table);
+    for (std::size_t at = entries.find("[\""); at != std::string::npos;
+         at = entries.find("[\"", at + 1)) {
+        std::size_t nameEnd = entries.find('"', at + 2);
+        std::size_t number = entries.find("0x", nameEnd);
+        if (nameEnd == std::string::npos || number == std::string::npos) {
+            break;
         }
+        codes[entries.substr(at + 2, nameEnd - at - 2)] =
+            std::stoi(entries.substr(number + 2, 2), nullptr, 16);
     }
     return codes;
 }
@@ -49,10 +49,8 @@ TEST(PageKeys, ScanCodesAreTheConsoles) {
         {"Delete", ScanDelete},
     };
     for (int f = 1; f <= 10; ++f) {
-        // Appended rather than "F" + ...: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
-        std::string name = "F";
-        name += std::to_string(f);
-        expected[name] = ScanF1 + f - 1;
+        // Appended, not "F" + ...: g++ 12 at -O2 takes that form for an overlapping copy.
+        expected[std::string("F").append(std::to_string(f))] = ScanF1 + f - 1;
     }
     EXPECT_EQ(pageScanCodes(), expected);
 }

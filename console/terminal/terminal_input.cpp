@@ -1,0 +1,140 @@
+#include "console/terminal/terminal_input.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "console/terminal/tty_mode.h"
+
+namespace console::terminal {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a lone Escape waits for the rest of a sequence, and the probe for its answers.
+constexpr auto EscapeWait = std::chrono::milliseconds(50);
+constexpr auto ProbeWait = std::chrono::milliseconds(150);
+
+}  // namespace
+
+void TerminalInput::open() {
+    reading_.keysFromStdin = stdinIsKeyStream();
+    if (!reading_.keysFromStdin && isTerminal(0)) {
+        reading_.terminalFd = 0;
+    } else {
+        reading_.terminalFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        reading_.ownTerminalFd = reading_.terminalFd >= 0;
+    }
+    if (reading_.terminalFd >= 0 && !enterRawMode(reading_.terminalFd)) {
+        close();
+        reading_.terminalFd = -1;
+    }
+}
+
+void TerminalInput::close() {
+    if (reading_.ownTerminalFd) {
+        ::close(reading_.terminalFd);
+        reading_.terminalFd = -1;
+        reading_.ownTerminalFd = false;
+    }
+}
+
+// The queries end with the device attributes request, so its answer is the last.
+void TerminalInput::probe(int outputFd) {
+    if (reading_.terminalFd < 0) {
+        return;
+    }
+    writeAll(outputFd, probeQueries());
+    Clock::time_point deadline = Clock::now() + ProbeWait;
+    while (!reading_.capabilities.answered) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd watch{reading_.terminalFd, POLLIN, 0};
+        if (::poll(&watch, 1, static_cast<int>(left.count()) + 1) <= 0) {
+            continue;
+        }
+        char buffer[512];
+        ssize_t count = ::read(reading_.terminalFd, buffer, sizeof buffer);
+        if (count <= 0) {
+            break;
+        }
+        std::vector<InputEvent> events;
+        reading_.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(count)), events);
+        handle(events, nullptr);
+    }
+}
+
+bool TerminalInput::handOverEarlyKeys(KeySink& keys) {
+    bool any = !reading_.earlyKeys.empty();
+    while (!reading_.earlyKeys.empty()) {
+        keys.key(reading_.earlyKeys.front());
+        reading_.earlyKeys.pop_front();
+    }
+    return any;
+}
+
+void TerminalInput::handle(const std::vector<InputEvent>& events, KeySink* keys) {
+    for (const InputEvent& event : events) {
+        if (event.kind == InputEvent::Reply) {
+            noteReply(event.text, reading_.capabilities);
+        } else if (reading_.keysFromStdin) {
+            // Keys come from standard input; what is typed at the terminal is dropped.
+        } else if (keys) {
+            keys->key(event.text);
+        } else {
+            reading_.earlyKeys.push_back(event.text);
+        }
+    }
+}
+
+void TerminalInput::read(KeySink& keys, bool mayWait) {
+    pollfd watch[3] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
+    watch[0].fd = reading_.terminalFd;
+    watch[1].fd = resizeFd();
+    if (reading_.keysFromStdin || reading_.terminalFd < 0) {
+        watch[2].fd = reading_.stdinKeys.ended() ? -1 : 0;
+    }
+    int timeout = mayWait ? -1 : 0;
+    if (reading_.decoder.pending()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(reading_.escapeDeadline -
+                                                                          Clock::now());
+        timeout = mayWait ? static_cast<int>(std::max<long>(0, left.count() + 1)) : 0;
+    }
+    if (watch[0].fd < 0 && watch[2].fd < 0 && timeout < 0) {
+        timeout = 1000;  // nothing to read at all: wake now and then for resizes only
+    }
+    int ready = ::poll(watch, 3, timeout);
+    if (ready > 0 && watch[0].revents) {
+        char buffer[4096];
+        ssize_t count = ::read(reading_.terminalFd, buffer, sizeof buffer);
+        if (count > 0) {
+            std::vector<InputEvent> events;
+            reading_.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(count)),
+                                  events);
+            handle(events, &keys);
+            if (reading_.decoder.pending()) {
+                reading_.escapeDeadline = Clock::now() + EscapeWait;
+            }
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            keys.endOfInput();  // the terminal is gone
+            return;
+        }
+    }
+    if (ready > 0 && watch[2].revents) {
+        reading_.stdinKeys.read(keys, 0);
+    }
+    if (reading_.decoder.pending() && Clock::now() >= reading_.escapeDeadline) {
+        std::vector<InputEvent> events;
+        reading_.decoder.expire(events);
+        handle(events, &keys);
+    }
+}
+
+}  // namespace console::terminal
