@@ -14,6 +14,8 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+import processes  # noqa: E402  (what a bench starts ends with it, on every path, as in the tests)
 
 
 def row(figure, measured, reference=""):
@@ -112,9 +114,9 @@ def xvfb(screen="1920x1080"):
     """A virtual X server for the duration; yields the environment that reaches it, with SDL's
     software renderer, as the tests use."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               f"{screen}x24", "-nolisten", "tcp", "-noreset"],
-                              pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    server = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                              f"{screen}x24", "-nolisten", "tcp", "-noreset"],
+                             pass_fds=[write_end], stderr=subprocess.DEVNULL)
     os.close(write_end)
     try:
         number = b""
@@ -130,5 +132,4 @@ def xvfb(screen="1920x1080"):
         yield env
     finally:
         os.close(read_end)
-        server.terminate()
-        server.wait()
+        processes.stop(server)

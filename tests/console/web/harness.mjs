@@ -18,6 +18,15 @@ const replayTool = process.env.QUORBEL_REPLAY || path.join(root, "build/release/
 // The desktop icon, drawn by the native build beside its replay tool.
 export const desktopIconFile = path.join(path.dirname(replayTool), "quorbel.png");
 
+// Node's test runner starts each test file in a process of its own, and does not end them when
+// it is ended itself: should the runner go, this process goes too, and its browser with it
+// (playwright-core closes the browser at exit; chromium-with-parent.sh if this process is
+// killed outright).
+const runner = process.ppid;
+setInterval(() => {
+  if (process.ppid !== runner) process.exit(1);
+}, 250).unref();
+
 export const Width = 640;
 export const Height = 480;
 
@@ -56,7 +65,8 @@ function chromiumPath() {
 
 export function launchBrowser() {
   return chromium.launch({
-    executablePath: chromiumPath(),
+    executablePath: path.join(here, "chromium-with-parent.sh"),
+    env: { ...process.env, QUORBEL_CHROMIUM: chromiumPath() },
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
            "--disable-sync", "--no-first-run", "--disable-quic"],
   });
