@@ -15,6 +15,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+import processes  # noqa: E402  (what a bench starts ends with it, on every path, as in the tests)
 
 
 def row(figure, measured, reference=""):
@@ -113,9 +115,9 @@ def xvfb(screen="1920x1080"):
     """A virtual X server for the duration; yields the environment that reaches it, with none
     of SDL's variables set: the program as users get it."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               f"{screen}x24", "-nolisten", "tcp", "-noreset"],
-                              pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    server = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                              f"{screen}x24", "-nolisten", "tcp", "-noreset"],
+                             pass_fds=[write_end], stderr=subprocess.DEVNULL)
     os.close(write_end)
     try:
         number = b""
@@ -132,16 +134,15 @@ def xvfb(screen="1920x1080"):
         yield env
     finally:
         os.close(read_end)
-        server.terminate()
-        server.wait()
+        processes.stop(server)
 
 
 @contextlib.contextmanager
 def window_manager(env):
     """The small evilwm on the X server of `env` for the duration (fullscreen is a window
     manager's job); "fixed" is the font every X server has built in."""
-    manager = subprocess.Popen(["evilwm", "-fn", "fixed"], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    manager = processes.start(["evilwm", "-fn", "fixed"], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
     try:
         end = time.monotonic() + 30
         while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
@@ -151,5 +152,4 @@ def window_manager(env):
             time.sleep(0.05)
         yield
     finally:
-        manager.terminate()
-        manager.wait()
+        processes.stop(manager)

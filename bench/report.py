@@ -22,6 +22,7 @@ AREAS = [  # name, command, its longest run in seconds
     ("Window", [python, "bench/window/window_bench.py", quorbel, "--runs", "15"], 200),
     ("Terminal", [python, "bench/terminal/terminal_bench.py", quorbel], 150),
     ("Web", ["bash", "bench/web/run.sh"], 240),
+    ("Package", [python, "bench/package/package_bench.py"], 150),
 ]
 
 

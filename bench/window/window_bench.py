@@ -89,7 +89,7 @@ def first_frames(probe, commands, runs):
 def fullscreen_run(env, game, probe, screen, idle_seconds=0):
     """One run in a fullscreen window at the play screen: whether it drew through OpenGL, idle
     CPU (%, over `idle_seconds`, if any), key-to-present median and p99 (ms), peak RSS (MiB)."""
-    process = subprocess.Popen([game], env=env, stdin=subprocess.DEVNULL,
+    process = common.processes.start([game], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = wait_for_window(env, process)
@@ -111,30 +111,27 @@ def fullscreen_run(env, game, probe, screen, idle_seconds=0):
         p99 = latencies[min(len(latencies) - 1, int(0.99 * len(latencies)))]
         return opengl, idle, statistics.median(latencies), p99, common.peak_rss_mib(process.pid)
     finally:
-        process.terminate()
-        process.wait()
+        common.processes.stop(process)
 
 
 def bare_window_rss(env, command):
     """What the leanest SDL2 window of that size holds: the floor under the game's RSS."""
-    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL)
+    process = common.processes.start(command, env=env, stdin=subprocess.DEVNULL)
     try:
         wait_for_window(env, process, "bare")
         time.sleep(1)
         return common.peak_rss_mib(process.pid)
     finally:
-        process.terminate()
-        process.wait()
+        common.processes.stop(process)
 
 
 def opening_size(env, game):
     """The size the game picks for its window on this screen."""
-    process = subprocess.Popen([game], env=env, stdin=subprocess.DEVNULL)
+    process = common.processes.start([game], env=env, stdin=subprocess.DEVNULL)
     try:
         return window_size(env, wait_for_window(env, process)).split("x")
     finally:
-        process.terminate()
-        process.wait()
+        common.processes.stop(process)
 
 
 def way(opengl):
@@ -160,14 +157,12 @@ def main():
     with common.xvfb(options.screen) as env:
         # Starts first, with no window manager: its borders would count as a first frame.
         width, height = opening_size(env, game)
-        users = fullscreen_opengl = None
-        process = subprocess.Popen([game], env=env, stdin=subprocess.DEVNULL)
+        process = common.processes.start([game], env=env, stdin=subprocess.DEVNULL)
         try:
             wait_for_window(env, process)
             users = uses_opengl(process.pid)
         finally:
-            process.terminate()
-            process.wait()
+            common.processes.stop(process)
         other = dict(env, **(FRAMEBUFFER if users else OPENGL))
         commands = {"users": (env, [game]), "other": (other, [game]),
                     "clear": (dict(env, **FRAMEBUFFER), [bare, width, height]),

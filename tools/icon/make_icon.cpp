@@ -1,57 +1,57 @@
-// quorbel-icon SCREEN.png ICON.png [WINDOW_ICON.cpp]: the program's icons, made from a screen
-// that quorbel-replay drew. Takes the 51×51-pixel board from the top-left corner and enlarges
-// it by the largest whole number that fits a transparent square, with sharp pixels: 256×256
-// for the desktop's icon (a PNG), and 128×128 for the window's own icon (a C++ source file
-// that the program is built with).
+// quorbel-icon SCREEN.png SIZE ICON.png|ICON.cpp: an icon of SIZE×SIZE pixels, made from a
+// screen that quorbel-replay drew: a PNG for the desktop, or a C++ source of the same pixels,
+// the window's own icon, which the program is built with. Takes the 51×51-pixel board from the
+// top-left corner and centres it on a transparent square: enlarged by the largest whole number that
+// fits, with sharp pixels, or, on an icon smaller than the board, redrawn cell by cell (every
+// outline one pixel, every cell's inside shrunk evenly), so that the 25 cells and the frame stay
+// apart at 16 pixels.
 #include <png.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int BoardSize = 51;  // 5 cells of 10 pixels and the closing outline
-constexpr int DesktopIconSize = 256;
-constexpr int WindowIconSize = 128;  // sharp in window switchers; task bars shrink it
+constexpr int CellPitch = 10;  // a cell's outline and its 9-pixel inside
+constexpr int Cells = 5;
+constexpr int BoardSize = Cells * CellPitch + 1;  // and the closing outline
+constexpr int MinimumIcon = Cells * 3 + 1;        // two pixels of inside per cell
 
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::vector<png_byte> rgba;
-};
+// The board pixel that icon pixel `at` (0 at the board's first icon pixel) shows along one
+// axis, and how many icon pixels the board spans.
+struct Axis {
+    int span = 0;
+    int pitch = 0;  // icon pixels per cell when redrawn cell by cell, 0 when enlarged
+    int scale = 1;
 
-// The board on a transparent `size`×`size` square, as RGBA bytes.
-std::vector<png_byte> iconOf(const Screen& screen, int size) {
-    int scale = size / BoardSize;
-    int margin = (size - BoardSize * scale) / 2;
-    std::vector<png_byte> icon(std::size_t(size) * size * 4, 0);
-    for (int y = 0; y < BoardSize * scale; ++y) {
-        for (int x = 0; x < BoardSize * scale; ++x) {
-            const png_byte* from = &screen.rgba[((y / scale) * screen.width + x / scale) * 4];
-            png_byte* to = &icon[((y + margin) * size + x + margin) * 4];
-            for (int channel = 0; channel < 4; ++channel) {
-                to[channel] = from[channel];
-            }
+    explicit Axis(int size) {
+        if (size >= BoardSize) {
+            scale = size / BoardSize;
+            span = BoardSize * scale;
+        } else {
+            pitch = (size - 1) / Cells;
+            span = Cells * pitch + 1;
         }
     }
-    return icon;
-}
-
-bool writePng(const char* path, const std::vector<png_byte>& icon, int size) {
-    png_image out{};
-    out.version = PNG_IMAGE_VERSION;
-    out.width = size;
-    out.height = size;
-    out.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&out, path, 0, icon.data(), 0, nullptr)) {
-        std::fprintf(stderr, "quorbel-icon: cannot write %s: %s\n", path, out.message);
-        return false;
+    int boardPixel(int at) const {
+        if (pitch == 0) {
+            return at / scale;
+        }
+        int cell = at / pitch, within = at % pitch;
+        if (cell == Cells) {
+            return BoardSize - 1;
+        }
+        if (within == 0) {
+            return cell * CellPitch;
+        }
+        return cell * CellPitch + 1 + (within - 1) * (CellPitch - 1) / (pitch - 1);
     }
-    return true;
-}
+};
 
-// The icon as the program's data: 0xAARRGGBB words, row by row.
+// The icon as the program's data: 0xAARRGGBB words, row by row (app/window_icon.h).
 bool writeSource(const char* path, const std::vector<png_byte>& icon, int size) {
     std::FILE* file = std::fopen(path, "w");
     if (!file) {
@@ -66,7 +66,7 @@ bool writeSource(const char* path, const std::vector<png_byte>& icon, int size) 
                  "const std::uint32_t WindowIconPixels[%d] = {",
                  size, size * size);
     for (int i = 0; i < size * size; ++i) {
-        const png_byte* p = &icon[std::size_t(i) * 4];
+        const png_byte* p = &icon[static_cast<std::size_t>(i) * 4];
         std::uint32_t argb =
             std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
         std::fprintf(file, "%s0x%08X,", i % 8 == 0 ? "\n    " : " ", static_cast<unsigned>(argb));
@@ -78,28 +78,49 @@ bool writeSource(const char* path, const std::vector<png_byte>& icon, int size) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: quorbel-icon SCREEN.png ICON.png [WINDOW_ICON.cpp]\n");
+    int size = argc == 4 ? std::atoi(argv[2]) : 0;
+    if (argc != 4 || size < MinimumIcon || size > 1024) {
+        std::fprintf(stderr,
+                     "usage: quorbel-icon SCREEN.png SIZE ICON.png|ICON.cpp (SIZE %d to 1024)\n",
+                     MinimumIcon);
         return 2;
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, argv[1])) {
-        std::fprintf(stderr, "quorbel-icon: cannot read %s: %s\n", argv[1], image.message);
+    png_image screen{};
+    screen.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&screen, argv[1])) {
+        std::fprintf(stderr, "quorbel-icon: cannot read %s: %s\n", argv[1], screen.message);
         return 1;
     }
-    image.format = PNG_FORMAT_RGBA;
-    Screen screen{static_cast<int>(image.width), static_cast<int>(image.height),
-                  std::vector<png_byte>(PNG_IMAGE_SIZE(image))};
-    if (!png_image_finish_read(&image, nullptr, screen.rgba.data(), 0, nullptr) ||
+    screen.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(screen));
+    if (!png_image_finish_read(&screen, nullptr, pixels.data(), 0, nullptr) ||
         screen.width < BoardSize || screen.height < BoardSize) {
         std::fprintf(stderr, "quorbel-icon: cannot decode %s\n", argv[1]);
         return 1;
     }
-    if (!writePng(argv[2], iconOf(screen, DesktopIconSize), DesktopIconSize)) {
-        return 1;
+    Axis axis(size);
+    int margin = (size - axis.span) / 2;
+    std::vector<png_byte> icon(static_cast<std::size_t>(size) * size * 4, 0);
+    for (int y = 0; y < axis.span; ++y) {
+        for (int x = 0; x < axis.span; ++x) {
+            const png_byte* from =
+                &pixels[(axis.boardPixel(y) * screen.width + axis.boardPixel(x)) * 4];
+            png_byte* to = &icon[((y + margin) * size + x + margin) * 4];
+            for (int channel = 0; channel < 4; ++channel) {
+                to[channel] = from[channel];
+            }
+        }
     }
-    if (argc == 4 && !writeSource(argv[3], iconOf(screen, WindowIconSize), WindowIconSize)) {
+    if (std::string_view(argv[3]).ends_with(".cpp")) {
+        return writeSource(argv[3], icon, size) ? 0 : 1;
+    }
+    png_image out{};
+    out.version = PNG_IMAGE_VERSION;
+    out.width = static_cast<png_uint_32>(size);
+    out.height = static_cast<png_uint_32>(size);
+    out.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&out, argv[3], 0, icon.data(), 0, nullptr)) {
+        std::fprintf(stderr, "quorbel-icon: cannot write %s: %s\n", argv[3], out.message);
         return 1;
     }
     return 0;

@@ -6,7 +6,7 @@ Usage: window_e2e.py CASE QUORBEL REPLAY PROBE ICON
 Keys and clicks go in through xdotool (the X test extension, as from a keyboard and a mouse);
 what the window shows is read back with window_probe and compared, pixel for pixel after
 undoing the whole scale, with quorbel-replay's picture of the same keys. ICON is the desktop's
-icon, which the window's own icon must show as well. Most cases run twice: as CASE.default,
+128×128 icon, which the window's own icon must be. Most cases run twice: as CASE.default,
 with none of SDL's variables set, as users run the game (the picture drawn into the window's
 framebuffer), and as CASE.opengl, with SDL_RENDER_DRIVER=opengl (the picture as a texture
 that Mesa's OpenGL scales, in software). Every wait polls for the expected state until a
@@ -26,7 +26,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "support"))
-
+import processes  # noqa: E402  (every process here ends with the driver, on every path)
 from png_reader import read_png  # noqa: E402
 
 SCREEN = (2560, 1600)  # large enough for the window at scale 3, and for every resize below
@@ -65,44 +65,50 @@ class XServer:
     """Xvfb on a free display number (it picks one itself), optionally with a window manager."""
 
     def __init__(self, tmp, window_manager=False, renderer="default"):
+        self.process = self.window_manager = None
+        self.renderer = renderer
+        try:
+            self._start(tmp, window_manager)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, tmp, window_manager):
         read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                os.close(read_end)
-                self.close()
-                raise Failure("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
+        try:
+            self.process = processes.start(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            end = time.monotonic() + DEADLINE
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    raise Failure("Xvfb did not start")
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY", "SDL_RENDER_DRIVER",
                      "SDL_FRAMEBUFFER_ACCELERATION"):
             self.env.pop(name, None)
-        self.renderer = renderer
-        if renderer != "default":
-            self.env["SDL_RENDER_DRIVER"] = renderer
+        if self.renderer != "default":
+            self.env["SDL_RENDER_DRIVER"] = self.renderer
         self.env["DISPLAY"] = self.display
-        self.window_manager = None
         if window_manager:
             # "fixed" is built into every X server: evilwm's default font needs xfonts-base.
-            self.window_manager = subprocess.Popen(
+            self.window_manager = processes.start(
                 ["evilwm", "-fn", "fixed"], env=self.env, stdout=subprocess.DEVNULL,
                 stderr=open(os.path.join(tmp, "wm.log"), "w"))
-            try:
-                wait_until("the window manager", self._managed)
-            except BaseException:
-                self.close()
-                raise
+            wait_until("the window manager", self._managed)
 
     def _managed(self, reason):
         # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
@@ -118,13 +124,8 @@ class XServer:
 
     def close(self):
         for process in (self.window_manager, self.process):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            if process:
+                processes.stop(process, 10)
 
 
 class Game:
@@ -134,9 +135,9 @@ class Game:
         self.tools = tools
         self.x = x
         self.stderr_path = os.path.join(tools.tmp, f"quorbel-{time.monotonic_ns()}.err")
-        self.process = subprocess.Popen([tools.quorbel], env=x.env, stdin=stdin,
-                                        stdout=subprocess.DEVNULL,
-                                        stderr=open(self.stderr_path, "w"))
+        self.process = processes.start([tools.quorbel], env=x.env, stdin=stdin,
+                                       stdout=subprocess.DEVNULL,
+                                       stderr=open(self.stderr_path, "w"))
         try:
             self.window = wait_until("the Quorbel window", self._find_window)
             self._check_renderer()
@@ -236,9 +237,7 @@ class Game:
         return status
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        processes.stop(self.process, 0)
 
 
 class Tools:
@@ -382,8 +381,8 @@ def case_min_size(tools, x):
 
 
 def case_icon(tools, x):
-    """The window's own icon (_NET_WM_ICON) is the desktop icon's drawing: the board, each of
-    its pixels a whole square, on a transparent 128×128 square."""
+    """The window's own icon (_NET_WM_ICON) is the desktop's 128×128 icon, pixel for pixel: the
+    game's board, drawn by the same tool."""
     game = Game(tools, x)
     try:
         out = x.run(["xprop", "-id", game.window, "-notype", "-f", "_NET_WM_ICON", "32c",
@@ -393,29 +392,17 @@ def case_icon(tools, x):
         width, height, argb = values[0], values[1], values[2:]
         check((width, height) == (128, 128) and len(argb) == width * height,
               f"icon is {width}×{height} with {len(argb)} pixels")
-        desktop_size, _, desktop = read_png(tools.icon)
-
-        def opaque_box(size, alpha):
-            inside = [(px, py) for py in range(size) for px in range(size) if alpha(px, py)]
-            return (min(p[0] for p in inside), min(p[1] for p in inside),
-                    max(p[0] for p in inside) + 1, max(p[1] for p in inside) + 1)
-
-        d_left, d_top, d_right, _ = opaque_box(desktop_size, lambda px, py: desktop[py][px][3])
-        w_left, w_top, w_right, w_bottom = opaque_box(width,
-                                                      lambda px, py: argb[py * width + px] >> 24)
-        # The board is 51 screen pixels square; each icon shows it at a whole scale.
-        d_scale, w_scale = (d_right - d_left) // 51, (w_right - w_left) // 51
-        check(w_scale >= 1 and (w_right - w_left, w_bottom - w_top) == (51 * w_scale,) * 2,
-              f"the icon's picture is {w_right - w_left}×{w_bottom - w_top} at {w_left},{w_top}")
-        for py in range(height):
-            for px in range(width):
-                want = 0
-                if w_left <= px < w_right and w_top <= py < w_bottom:
-                    r, g, b, a = desktop[d_top + (py - w_top) // w_scale * d_scale][
-                        d_left + (px - w_left) // w_scale * d_scale]
-                    want = a << 24 | r << 16 | g << 8 | b
-                check(argb[py * width + px] == want,
-                      f"icon pixel {px},{py} is {argb[py * width + px]:08X}, want {want:08X}")
+        size, _, desktop = read_png(tools.icon)
+        check(size == width, f"the desktop icon given is {size} pixels wide")
+        for y in range(height):
+            for x_ in range(width):
+                r, g, b, a = desktop[y][x_]
+                want = a << 24 | r << 16 | g << 8 | b
+                check(argb[y * width + x_] == want,
+                      f"icon pixel {x_},{y} is {argb[y * width + x_]:08X}, want {want:08X}")
+        colours = {value & 0xFFFFFF for value in argb if value >> 24}
+        check({0xAA0000, 0x55FFFF, 0x00AA00} <= colours,
+              "the icon shows no board with lit cells, outlines and the frame")
     finally:
         game.close()
 
@@ -450,6 +437,9 @@ class SilentDisplay:
                 break
             except OSError:
                 continue
+        else:
+            self.listener.close()
+            raise Failure("no free display number for a silent display")
         self.listener.listen(8)
         self.display = f":{number}"
         self.connections = []
@@ -484,8 +474,8 @@ def case_silent_display(tools, x):
     silent = SilentDisplay()
     try:
         try:
-            done = subprocess.run([tools.quorbel], env=silent.env(), input=b"1\rq",
-                                  capture_output=True, timeout=DEADLINE)
+            done = processes.run([tools.quorbel], env=silent.env(), input=b"1\rq",
+                                 capture_output=True, timeout=DEADLINE)
         except subprocess.TimeoutExpired:
             raise Failure("quorbel did not end")
         check(silent.connections, "quorbel never tried the display")
@@ -505,9 +495,9 @@ def case_signal_at_start(tools, x):
     try:
         for stop in (signal.SIGTERM, signal.SIGINT):
             tried = len(silent.connections)
-            process = subprocess.Popen([tools.quorbel], env=silent.env(),
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.PIPE)
+            process = processes.start([tools.quorbel], env=silent.env(),
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.PIPE)
             try:
                 wait_until("quorbel to connect to the display",
                            lambda reason: True if len(silent.connections) > tried else None)
@@ -519,9 +509,7 @@ def case_signal_at_start(tools, x):
                 check(process.returncode == -stop,
                       f"status {process.returncode} after {stop.name}: {process.stderr.read()!r}")
             finally:
-                if process.poll() is None:
-                    process.kill()
-                    process.wait()
+                processes.stop(process, 0)
                 process.stderr.close()
     finally:
         silent.close()
