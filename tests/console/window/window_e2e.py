@@ -516,7 +516,8 @@ def case_signal_at_start(tools, x):
 
 
 def case_resize(tools, x):
-    """Whole scale and black bars after each resize; shrunk whole below 640×480."""
+    """Whole scale and black bars after each resize; shrunk whole below 640×480, where no
+    window manager holds the minimum size."""
     game = Game(tools, x)
     try:
         game.type_tokens(["1"])
