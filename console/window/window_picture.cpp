@@ -40,7 +40,7 @@ std::unique_ptr<WindowPicture> openPicture(SDL_Window* window) {
     if (auto framebuffer = makeFramebufferPicture(window)) {
         return framebuffer;
     }
-    // No framebuffer to draw into (SDL's Wayland driver has none): the texture after all.
+    // No framebuffer to draw into (a video driver may offer none): the texture after all.
     SDL_Renderer* renderer = sdl.CreateRenderer(window, -1, 0);
     return renderer ? makeTexturePicture(renderer) : nullptr;
 }
