@@ -84,6 +84,7 @@ void TerminalInput::handle(const std::vector<InputEvent>& events, KeySink* keys)
     for (const InputEvent& event : events) {
         if (event.kind == InputEvent::Reply) {
             noteReply(event.text, reading_.capabilities);
+        } else if (event.kind == InputEvent::Mouse) {
         } else if (reading_.keysFromStdin) {
             // Keys come from standard input; what is typed at the terminal is dropped.
         } else if (keys) {
