@@ -1,16 +1,25 @@
 #include "app/choose_presenter.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "console/headless/headless.h"
 #include "console/terminal/terminal_presenter.h"
 #include "console/window/window_presenter.h"
 
-// The window if there is a display, else the terminal if standard output is one, else headless.
+// The window if there is a display, else the terminal if standard input or standard output is
+// one, else headless. A terminal that cannot show the game ends the program before it starts.
 std::unique_ptr<console::Presenter> choosePresenter() {
     if (auto window = console::makeWindowPresenter()) {
         return window;
     }
-    if (auto terminal = console::makeTerminalPresenter()) {
-        return terminal;
+    console::TerminalChoice terminal = console::makeTerminalPresenter();
+    if (terminal.presenter) {
+        return std::move(terminal.presenter);
+    }
+    if (!terminal.refusal.empty()) {
+        std::fprintf(stderr, "%s\n", terminal.refusal.c_str());
+        std::exit(1);
     }
     return console::makeHeadlessPresenter();
 }
