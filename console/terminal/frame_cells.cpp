@@ -179,7 +179,7 @@ void placeShrunk(const RegionPixels& source, const Compacted& compact, const Reg
     }
 }
 
-// The colour of the half of cell (row, column) on `side` of it; what is not drawn with half
+// The colour of the top or bottom half of cell (row, column); what is not drawn with half
 // blocks, and what lies beyond the screen, is black.
 std::uint8_t halfColor(const Halves& halves, int row, int column, bool topHalf) {
     if (row < 0 || row >= TextRows || !halves.placed[at(row, column)]) {

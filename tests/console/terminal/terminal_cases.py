@@ -283,6 +283,23 @@ def exit_case(how):
     return run, 80, 30
 
 
+def piped_keys_ctrl_c(term, quorbel, replay_tool, _):
+    """Keys piped in, the screen on the terminal: what is typed there is not the game's, but
+    Ctrl+C twice at the terminal still ends the run; no mouse reports are asked for."""
+    fifo = os.path.join(term.workdir, "keys")
+    os.mkfifo(fifo)
+    writer = os.open(fifo, os.O_RDWR)
+    try:
+        term.start([quorbel], stdin=fifo)
+        os.write(writer, b"1\r")
+        term.keys("C-c", "Right", "C-c")  # not straight after each other
+        shows(term, Replay(replay_tool, ["1", "Enter"], term.workdir))
+        assert term.flags() == "1 0 1 0 0 0", term.flags()
+        quit_and_check(term, ("C-c", "C-c"))
+    finally:
+        os.close(writer)
+
+
 def fatal_report(columns, rows, report_row, person, stdin=None, stdout=None):
     """A fatal error's report asks to hit a key only of a person at the keyboard and the
     screen; redirected input or output ends the run at once. A report lower than the terminal
@@ -354,6 +371,7 @@ CASES = {
     "fatal_report_lower_than_80x24": fatal_report(80, 24, 22, True),
     "fatal_report_stdin_null": fatal_report(80, 30, 22, False, stdin="/dev/null"),
     "fatal_report_stdout_redirected": fatal_report(80, 30, 22, False, stdout=True),
+    "piped_keys_ctrl_c": (piped_keys_ctrl_c, 80, 30),
     "exit_q": exit_case("Q"),
     "exit_end_of_input": exit_case("end of input"),
 }
