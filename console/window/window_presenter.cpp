@@ -14,12 +14,6 @@ namespace console {
 
 namespace {
 
-#ifdef QUORBEL_BUSY_POLL
-constexpr bool MaySleep = false;  // the benchmark's comparison build
-#else
-constexpr bool MaySleep = true;
-#endif
-
 // Counts what passes, so that pump knows whether it may still sleep.
 class CountingSink final : public KeySink {
   public:
@@ -55,7 +49,7 @@ class WindowPresenter final : public Presenter {
         CountingSink sink(keys);
         state_.picture->show(frame);
         takeEvents(sink);
-        if (MaySleep && mayWait && sink.count() == 0) {
+        if (mayWait && sink.count() == 0) {
             state_.picture->show(frame);  // an expose or resize among those events, before sleeping
             // The game polls without pause; this is where the process sleeps instead.
             sleepUntilEvent();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quorbel-replay: its options, its reports and its errors.
 set -uo pipefail
-source "$(dirname "$0")/../support/lib.bash"
+source "$(dirname "$0")/../support/lib.bash" || exit 1
 replay="$2"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
@@ -14,6 +14,14 @@ for bad in "Upp" "0x1" "0xZZ" "ext:0x" "ext:12" "--clock 25:00:00.00" "--clock 1
   expect_eq "$status" 2 "status for '$bad'"
   expect_eq "$(wc -l < "$work/err")" 2 "error and usage lines for '$bad'"
   [[ -s "$work/out" ]] && fail "output for '$bad'"
+done
+
+# --help: every option and every kind of token, on standard output, status 0, nothing run.
+"$replay" --help > "$work/help" 2> "$work/err"; expect_eq $? 0 "status of --help"
+[[ -s "$work/err" ]] && fail "--help wrote to standard error"
+for want in --text --colors "--png FILE" "--clock HH:MM:SS.CC" "--keys FILE" --help \
+            "Up Down Left Right Enter Esc" 0xNN ext:0xNN click:X,Y "Exit status"; do
+  grep -qF -- "$want" "$work/help" || fail "--help does not document '$want'"
 done
 
 # --text: 30 rows of 80 characters; the title screen as it stands.

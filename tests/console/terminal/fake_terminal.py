@@ -2,12 +2,14 @@
 decodes the images it draws: fake_terminal.py CASE QUORBEL REPLAY.
 
 Sixel images are decoded by libsixel (through ctypes), kitty graphics by hand."""
+import atexit
 import base64
 import ctypes
 import os
 import pty
 import re
 import select
+import shutil
 import struct
 import sys
 import tempfile
@@ -17,7 +19,7 @@ import fcntl
 import time
 import zlib
 
-from tmux_terminal import DEADLINE, Replay, VGA, wait_for
+from tmux_terminal import DEADLINE, Replay, VGA, processes, wait_for
 
 COLUMNS, ROWS, CELL_W, CELL_H = 100, 40, 8, 16
 
@@ -32,12 +34,15 @@ class FakeTerminal:
             if keep in os.environ:
                 env[keep] = os.environ[keep]
         self.started = time.monotonic()
+        parent = os.getpid()
         pid, fd = pty.fork()
         if pid == 0:
+            processes.fork_child(parent)
             size = struct.pack("HHHH", ROWS, COLUMNS, COLUMNS * CELL_W, ROWS * CELL_H)
             fcntl.ioctl(0, termios.TIOCSWINSZ, size)
             os.execve(quorbel, [quorbel], env)
         self.pid, self.fd = pid, fd
+        processes.watch_pid(pid)  # ended at the driver's exit if a check failed first
         self.lock = threading.Lock()
         self.closed = False
         threading.Thread(target=self._serve, daemon=True).start()
@@ -148,6 +153,7 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
     def run(quorbel, replay_tool):
         term = FakeTerminal(quorbel, answers)
         workdir = tempfile.mkdtemp(prefix="quorbel-image-")
+        atexit.register(shutil.rmtree, workdir, True)
         canvas = [-1] * (640 * 480)
         painted = 0  # bytes of output already painted
 

@@ -13,6 +13,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from png_reader import read_png  # noqa: E402
+import processes  # noqa: E402  (the tmux server ends with the driver, on every path)
 
 VGA = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
        (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
@@ -232,7 +233,8 @@ def board_from_replay(replay):
 
 
 class Terminal:
-    """A tmux server of our own with one window of a fixed size."""
+    """A tmux server of our own with one window of a fixed size. The server runs in the
+    foreground as the driver's child (tmux -D), so that it cannot outlive the driver."""
 
     def __init__(self, name, columns, rows):
         self.workdir = tempfile.mkdtemp(prefix=f"quorbel-{name}-")
@@ -243,6 +245,22 @@ class Terminal:
         for keep in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if keep in os.environ:
                 self.env[keep] = os.environ[keep]
+        self.server = None
+        try:
+            self.server = processes.start(
+                ["tmux", "-L", self.socket, "-f", "/dev/null", "-D"], env=self.env,
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(self.workdir, "tmux-server.log"), "w"))
+            wait_for("the tmux server", self._server_answers)
+        except BaseException:
+            self.close()
+            raise
+
+    def _server_answers(self):
+        if self.server.poll() is not None:
+            raise AssertionError(f"the tmux server ended with status {self.server.returncode}")
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "list-sessions"],
+                              env=self.env, capture_output=True).returncode == 0
 
     def tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
@@ -353,5 +371,7 @@ class Terminal:
         assert "BEFORE-QUORBEL" in self.text(), self.text()
 
     def close(self):
-        self.tmux("kill-server", check=False)
+        if self.server:
+            self.tmux("kill-server", check=False)
+            processes.stop(self.server)
         shutil.rmtree(self.workdir, ignore_errors=True)

@@ -18,6 +18,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import processes  # noqa: E402  (every process here ends with the driver, on every path)
+
 SCREEN = (2560, 1600)  # large enough for the window at scale 3, and for every resize below
 DEADLINE = 30.0  # seconds for any one expected state; generous for the sanitizer build
 POLL = 0.05
@@ -54,41 +57,47 @@ class XServer:
     """Xvfb on a free display number (it picks one itself), optionally with a window manager."""
 
     def __init__(self, tmp, window_manager=False):
+        self.process = self.window_manager = None
+        try:
+            self._start(tmp, window_manager)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, tmp, window_manager):
         read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                os.close(read_end)
-                self.close()
-                raise Failure("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
+        try:
+            self.process = processes.start(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            end = time.monotonic() + DEADLINE
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    raise Failure("Xvfb did not start")
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
             self.env.pop(name, None)
         self.env.update(DISPLAY=self.display, SDL_RENDER_DRIVER="software",
                         SDL_FRAMEBUFFER_ACCELERATION="0")
-        self.window_manager = None
         if window_manager:
             # "fixed" is built into every X server: evilwm's default font needs xfonts-base.
-            self.window_manager = subprocess.Popen(
+            self.window_manager = processes.start(
                 ["evilwm", "-fn", "fixed"], env=self.env, stdout=subprocess.DEVNULL,
                 stderr=open(os.path.join(tmp, "wm.log"), "w"))
-            try:
-                wait_until("the window manager", self._managed)
-            except BaseException:
-                self.close()
-                raise
+            wait_until("the window manager", self._managed)
 
     def _managed(self, reason):
         # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
@@ -104,13 +113,8 @@ class XServer:
 
     def close(self):
         for process in (self.window_manager, self.process):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            if process:
+                processes.stop(process, 10)
 
 
 class Game:
@@ -120,15 +124,19 @@ class Game:
         self.tools = tools
         self.x = x
         self.stderr_path = os.path.join(tools.tmp, f"quorbel-{time.monotonic_ns()}.err")
-        self.process = subprocess.Popen([tools.quorbel], env=x.env, stdin=stdin,
-                                        stdout=subprocess.DEVNULL,
-                                        stderr=open(self.stderr_path, "w"))
-        self.window = wait_until("the Quorbel window", self._find_window)
-        if not x.window_manager:
-            # Without a window manager, focus has to be given, and the whole window must be on
-            # the screen to be read back.
-            x.run(["xdotool", "windowmove", "--sync", self.window, "0", "0"])
-            x.run(["xdotool", "windowfocus", "--sync", self.window])
+        self.process = processes.start([tools.quorbel], env=x.env, stdin=stdin,
+                                       stdout=subprocess.DEVNULL,
+                                       stderr=open(self.stderr_path, "w"))
+        try:
+            self.window = wait_until("the Quorbel window", self._find_window)
+            if not x.window_manager:
+                # Without a window manager, focus has to be given, and the whole window must be
+                # on the screen to be read back.
+                x.run(["xdotool", "windowmove", "--sync", self.window, "0", "0"])
+                x.run(["xdotool", "windowfocus", "--sync", self.window])
+        except BaseException:
+            self.close()
+            raise
 
     def _find_window(self, reason):
         check(self.process.poll() is None,
@@ -197,9 +205,7 @@ class Game:
         return status
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        processes.stop(self.process, 0)
 
 
 class Tools:
