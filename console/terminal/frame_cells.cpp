@@ -111,8 +111,8 @@ RegionPixels regionPicture(const Frame& frame, const Region& region,
     return out;
 }
 
-// The screen pixel of compacted sub-pixel (x, y) and of the one below it: the one from the
-// longer run of rows, which in a board is the inside rather than the line.
+// The screen pixel that a cell showing compacted sub-pixels (x, y) and (x, y + 1) stands for:
+// of the two, the one from the longer run of rows, in a board the inside rather than the line.
 ScreenPoint sourceOf(const RegionPixels& source, const Compacted& compact, int x, int y) {
     int row = y;
     if (y + 1 < compact.picture.height && compact.rows[static_cast<std::size_t>(y + 1)].run >

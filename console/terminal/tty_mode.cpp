@@ -13,12 +13,13 @@ namespace console::terminal {
 
 namespace {
 
-// Every signal whose default action ends the process, but the real-time ones (all of them end
-// it too). Faults come after the program has gone wrong: the handler that was there before (a
-// sanitizer's report, or the default) takes them over.
+// The signals whose default action ends the process (the real-time ones, which all do, are
+// taken by their range), apart from the faults below.
 constexpr int EndSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE, SIGALRM,
                               SIGTERM,   SIGUSR1, SIGUSR2, SIGPOLL, SIGPROF,
                               SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,  SIGSTKFLT};
+// Faults come after the program has gone wrong: once the terminal is back, the handler that was
+// there before (a sanitizer's report, or the default) takes them over.
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int SignalSlots = _NSIG;
 
