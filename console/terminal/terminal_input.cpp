@@ -50,11 +50,11 @@ void TerminalInput::close() {
 }
 
 // The queries end with the device attributes request, so its answer is the last.
-void TerminalInput::probe(int outputFd) {
+void TerminalInput::probe(int outputFd, bool colors) {
     if (reading_.terminalFd < 0) {
         return;
     }
-    writeAll(outputFd, probeQueries());
+    writeAll(outputFd, probeQueries(colors));
     Clock::time_point deadline = Clock::now() + ProbeWait;
     while (!reading_.capabilities.answered) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());

@@ -38,9 +38,10 @@ class TerminalInput {
     // Whether keys (and clicks) come from the terminal.
     bool keysFromTerminal() const { return !reading_.keysFromStdin && reading_.terminalFd >= 0; }
 
-    // Asks the terminal what it can do (the questions go to `outputFd`) and reads its answers
+    // Asks the terminal what it can do (the questions go to `outputFd`; see probeQueries for
+    // `colors`) and reads its answers
     // until the last one comes or the wait is over; what is typed meanwhile is kept.
-    void probe(int outputFd);
+    void probe(int outputFd, bool colors);
 
     // What the terminal has answered so far, answers that come late included.
     const Capabilities& capabilities() const { return reading_.capabilities; }

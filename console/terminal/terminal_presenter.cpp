@@ -27,10 +27,10 @@ class TerminalPresenter final : public Presenter, private TerminalRequests {
         // Handlers first, so that from raw mode on a signal puts the terminal back.
         installHandlers(fd);
         input_.open(fd);
-        output_.enter(fd, type, colorModeFor(type, std::getenv("NO_COLOR")),
-                      input_.keysFromTerminal());
+        ColorMode colors = colorModeFor(type, std::getenv("NO_COLOR"));
+        output_.enter(fd, type, colors, input_.keysFromTerminal());
         if (type.ecma48) {  // the questions are ECMA-48's; another terminal would show them
-            input_.probe(fd);
+            input_.probe(fd, colors != ColorMode::Monochrome);
         }
         output_.adapt(input_.capabilities());
     }

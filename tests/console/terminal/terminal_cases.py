@@ -145,8 +145,9 @@ def refused(environment, named):
 
 
 def no_color(term, quorbel, replay_tool, _):
-    """NO_COLOR: no colour at all; lit and dark cells, lines and the frame told by shape."""
-    term.start([quorbel], {"NO_COLOR": "1", "COLORTERM": "truecolor"})
+    """NO_COLOR: no colour escape written at all; lit and dark cells, lines and the frame told
+    by shape."""
+    term.start([quorbel], {"NO_COLOR": "1", "COLORTERM": "truecolor"}, record=True)
     keys = ["1", "Right", "Enter", "Down", "Down", "Enter", "Left"]
     term.keys(*keys)
     replay = Replay(replay_tool, keys, term.workdir)
@@ -163,6 +164,10 @@ def no_color(term, quorbel, replay_tool, _):
     assert [grid[3][c].char for c in (0, 3, 6)] == ["\u2592", "\u2592", "\u2591"], grid[3][:7]
     assert [row.rstrip() for row in term.text().split("\n")[9:10]] == ["Press escape to restart"]
     quit_and_check(term)
+    written = term.written()
+    assert b"\x1b[?1049h" in written, written[:100]  # the recording holds the program's bytes
+    colour = re.search(rb"\x1b\[[0-9;:]*m|\x1b\]1?0?4", written)
+    assert not colour, written[colour.start() - 20:colour.end() + 20]
 
 
 def stdout_redirected(term, quorbel, replay_tool, _):

@@ -266,11 +266,13 @@ class Terminal:
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
                               env=self.env, check=check, capture_output=True, text=True).stdout
 
-    def start(self, command, environment=None, stdin=None, stdout=None, entered=True):
+    def start(self, command, environment=None, stdin=None, stdout=None, entered=True,
+              record=False):
         """Runs `command` (a list) in the pane once released by go(); the pane's shell records
         the terminal settings before and after it and its exit status. The program's TERM is
         tmux's own unless `environment` says otherwise (None: not set). Waits until the program
-        has entered the alternate screen when `entered`."""
+        has entered the alternate screen when `entered`. With `record`, what the pane is sent
+        from then on is kept for written()."""
         environment = {"TERM": "tmux-256color", **(environment or {})}
         unset = " ".join(f"-u {k}" for k, v in environment.items() if v is None)
         env_args = unset + " " + " ".join(f"{k}='{v}'" for k, v in environment.items()
@@ -289,6 +291,8 @@ class Terminal:
                   "sh", "-c", script)
         wait_for("the pane's shell", lambda: "BEFORE-QUORBEL" in self.text())
         self.flags_before = self.flags()
+        if record:
+            self.tmux("pipe-pane", "-O", f"cat > {d}/written")
         open(os.path.join(d, "go"), "w").close()
         # Raw mode comes before the alternate screen: from then on keys arrive as typed.
         if entered:
@@ -306,6 +310,11 @@ class Terminal:
         wait_for("the shell's prompt", lambda: self.text().rstrip().endswith("$"))
         self.type_line("ulimit -c 0")
         self.flags_before = self.flags()
+
+    def written(self):
+        """The bytes the pane was sent since start(record=True)."""
+        with open(os.path.join(self.workdir, "written"), "rb") as output:
+            return output.read()
 
     def type_line(self, line):
         self.tmux("send-keys", "-l", line)
