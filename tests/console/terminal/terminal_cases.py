@@ -193,7 +193,7 @@ def suspend_case(stop, resize=None):
     """Ctrl+Z, or SIGTSTP from outside, in an interactive shell: the terminal is put back as
     the shell had it (modes, main screen, cursor, mouse reports) and the job stops; after fg
     the screen is drawn anew (at the terminal's size then) and play goes on, no key lost or
-    made up (the arrow typed just before the stop, the key just after fg)."""
+    made up (the arrow typed just before the stop, the key just after the return)."""
     def run(term, quorbel, replay_tool, _):
         d = term.workdir
         term.start_shell()
@@ -215,10 +215,12 @@ def suspend_case(stop, resize=None):
         if resize:
             term.resize(*resize)
         term.type_line("fg")
+        # Until the program is back in raw mode the shell's settings apply (Enter would come as
+        # a line feed), so the next key waits for it, as a person waits for the screen.
+        wait_for("the program back", lambda: term.flags() == "1 0 1 1 1 1")
         term.keys("Enter")
         keys = ["1", "Enter", "Right", "Enter"]
         shows(term, Replay(replay_tool, keys, term.workdir))
-        assert term.flags() == "1 0 1 1 1 1", term.flags()
         term.keys("Down", "Enter")
         shows(term, Replay(replay_tool, keys + ["Down", "Enter"], term.workdir))
         term.keys("q")
