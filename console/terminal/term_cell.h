@@ -20,6 +20,8 @@ struct TermCell {
 };
 
 inline constexpr char32_t UpperHalfBlock = U'\u2580';
+inline constexpr char32_t LowerHalfBlock = U'\u2584';
+inline constexpr char32_t FullBlock = U'\u2588';
 
 // The upper half block with `top` over `bottom`, or a space when both are one colour.
 inline TermCell halfBlock(std::uint8_t top, std::uint8_t bottom) {

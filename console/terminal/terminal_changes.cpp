@@ -26,15 +26,20 @@ std::string paletteSequence() {
 
 }  // namespace
 
-std::vector<TerminalChange> terminalChanges(ColorMode colors, const Capabilities& known,
-                                            const ImageOutput& image) {
-    bool vgaPalette = colors == ColorMode::Ansi16 && known.palette;
+std::vector<TerminalChange> terminalChanges(const TerminalType& type, ColorMode colors, bool mouse,
+                                            const Capabilities& known, const ImageOutput& image) {
+    bool colored = colors != ColorMode::Monochrome;
+    bool vgaPalette = (colors == ColorMode::Ansi16 || colors == ColorMode::Ansi8) && known.palette;
+    bool alternate = !type.enterAlternate.empty();
     return {
-        {true, "\x1b[?1049h", "\x1b[?1049l"},  // the alternate screen
-        {true, "\x1b[?25l", "\x1b[?25h"},      // the cursor hidden
-        {true, "\x1b[?7l", "\x1b[?7h"},        // no autowrap
-        {true, "", "\x1b[0m"},                 // the colours the cells are written in
+        // The alternate screen; without one, what the game drew is cleared away at the end.
+        {true, type.enterAlternate, alternate ? type.leaveAlternate : type.clearScreen},
+        {!type.hideCursor.empty(), type.hideCursor, type.showCursor},
+        {!type.autowrapOff.empty(), type.autowrapOff, type.autowrapOn},
+        {colored, "", "\x1b[0m"},  // the colours the cells are written in
         {vgaPalette, vgaPalette ? paletteSequence() : "", "\x1b]104\x1b\\"},
+        // Mouse reports, presses and releases (1000) in SGR's form (1006).
+        {mouse && type.mouse, "\x1b[?1000h\x1b[?1006h", "\x1b[?1006l\x1b[?1000l"},
         {image.active(), "", image.undoSequence()},
         // Every frame switches it on and off again; a frame cut short by a signal leaves it on.
         {known.synchronizedOutput, "", "\x1b[?2026l"},
@@ -48,6 +53,7 @@ std::string TerminalChanges::make(const std::vector<TerminalChange>& table) {
         if (table[row].wanted && !made_[row]) {
             made_[row] = true;
             out += table[row].make;
+            makes_.push_back(table[row].make);
             undos_.push_back(table[row].undo);
         }
     }
@@ -58,6 +64,14 @@ std::string TerminalChanges::undoBytes() const {
     std::string out;
     for (auto undo = undos_.rbegin(); undo != undos_.rend(); ++undo) {
         out += *undo;
+    }
+    return out;
+}
+
+std::string TerminalChanges::redoBytes() const {
+    std::string out;
+    for (const std::string& make : makes_) {
+        out += make;
     }
     return out;
 }

@@ -1,9 +1,17 @@
 // The terminal presenter: the screen drawn in terminal cells (or as an image where the terminal
-// shows images), keys read from the terminal in raw mode.
+// shows images), keys and clicks read from the terminal in raw mode; Ctrl+C twice ends the run,
+// Ctrl+Z suspends it.
 #include "console/terminal/terminal_presenter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/run.h"
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_output.h"
+#include "console/terminal/terminal_type.h"
 #include "console/terminal/tty_mode.h"
 
 namespace console {
@@ -12,28 +20,37 @@ namespace {
 
 using namespace terminal;
 
-class TerminalPresenter final : public Presenter {
+class TerminalPresenter final : public Presenter, private TerminalRequests {
   public:
-    TerminalPresenter() {
+    TerminalPresenter(int fd, bool ownFd, const TerminalType& type)
+        : ownFd_(ownFd), interactive_(isTerminal(0) && isTerminal(1)) {
         // Handlers first, so that from raw mode on a signal puts the terminal back.
-        installHandlers(output_.fd());
-        input_.open();
-        output_.enter();
-        input_.probe(output_.fd());
+        installHandlers(fd);
+        input_.open(fd);
+        ColorMode colors = colorModeFor(type, std::getenv("NO_COLOR"));
+        output_.enter(fd, type, colors, input_.keysFromTerminal());
+        if (type.ecma48) {  // the questions are ECMA-48's; another terminal would show them
+            input_.probe(fd, colors != ColorMode::Monochrome);
+        }
         output_.adapt(input_.capabilities());
     }
     ~TerminalPresenter() override { restore(); }
 
     void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
-        if (input_.handOverEarlyKeys(keys)) {
-            mayWait = false;  // there are keys for the game already
-        }
-        if (takeResize()) {
+        SignalNews news = takeSignals();
+        if (news.stopAsked) {
+            suspendAndResume(false);  // from outside: this process only
+        } else if (news.continued) {
+            resumed(false);  // stopped and continued by someone else
+        } else if (news.resized) {
             output_.resized();
+        }
+        if (input_.handOverEarlyKeys(keys, *this)) {
+            mayWait = false;  // there are keys for the game already
         }
         // A late answer can still turn synchronized output on.
         output_.show(frame, input_.capabilities().synchronizedOutput);
-        input_.read(keys, mayWait);
+        input_.read(keys, mayWait, *this);
     }
 
     void restore() override {
@@ -42,24 +59,65 @@ class TerminalPresenter final : public Presenter {
         }
         restored_ = true;
         restoreTerminal();
+        uninstallStopHandler();
         input_.close();
+        if (ownFd_) {
+            ::close(output_.fd());
+        }
     }
 
-    bool interactive() const override { return input_.interactive(); }
+    // The prompt of a fatal-error report waits for a person at the keyboard and the screen.
+    bool interactive() const override { return interactive_ && input_.keysFromTerminal(); }
 
   private:
+    // Ctrl+Z stops the whole job, as the terminal itself would.
+    void suspend() override { suspendAndResume(true); }
+
+    void quit() override { endProgram(); }
+
+    ScreenPoint pointAt(int column, int row) const override { return output_.pointAt(column, row); }
+
+    void suspendAndResume(bool group) {
+        if (!suspendProcess(group)) {
+            return;
+        }
+        resumed(true);
+        takeSignals();  // the SIGCONT that woke the process is dealt with
+    }
+
+    // The terminal entered again after a stop; when the stop was this program's own, the
+    // shell has put the terminal's settings back, and they are what to come back to.
+    void resumed(bool ownStop) {
+        reenterRawMode(ownStop);
+        output_.reenter();
+    }
+
     TerminalInput input_;
     TerminalOutput output_;
+    bool ownFd_ = false;
+    bool interactive_ = false;
     bool restored_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Presenter> makeTerminalPresenter() {
-    if (!terminal::isTerminal(1)) {
-        return nullptr;
+TerminalChoice makeTerminalPresenter() {
+    int fd = isTerminal(1) ? 1 : -1;
+    if (fd < 0 && isTerminal(0)) {
+        fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     }
-    return std::make_unique<TerminalPresenter>();
+    if (fd < 0) {
+        return {};
+    }
+    TerminalType type = readTerminalType(std::getenv("TERM"), std::getenv("COLORTERM"), fd);
+    std::string refused = refusal(type);
+    if (!refused.empty()) {
+        if (fd != 1) {
+            ::close(fd);
+        }
+        return TerminalChoice{nullptr, refused};
+    }
+    return TerminalChoice{std::make_unique<TerminalPresenter>(fd, fd != 1, type), {}};
 }
 
 }  // namespace console

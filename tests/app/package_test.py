@@ -33,11 +33,12 @@ def main():
                            "Installed-Size")}
     check(fields["Package"] == "quorbel" and fields["Version"] == version and
           fields["Architecture"] == arch and fields["Section"] == "games", f"control: {fields}")
-    # libc6 and zlib1g come from the program, SDL from what the window loads; each versioned
-    # as dpkg-shlibdeps found it, none of the C++ runtime (linked in).
+    # libc6, zlib1g and libtinfo6 come from the program, SDL from what the window loads; each
+    # versioned as dpkg-shlibdeps found it, none of the C++ runtime (linked in).
     depends = dict(re.match(r"([^ ]+)(?: \((.*)\))?$", item.strip()).groups()
                    for item in fields["Depends"].split(","))
-    check(set(depends) == {"libc6", "zlib1g", "libsdl2-2.0-0"}, f"Depends: {fields['Depends']}")
+    check(set(depends) == {"libc6", "zlib1g", "libtinfo6", "libsdl2-2.0-0"},
+          f"Depends: {fields['Depends']}")
     check(all(depends.values()), f"unversioned dependencies: {fields['Depends']}")
 
     listed = output(["dpkg-deb", "--contents", deb])

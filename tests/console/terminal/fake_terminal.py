@@ -104,9 +104,11 @@ class Sixel:
             ctypes.c_void_p]
 
     def paint(self, stream, canvas):
-        """Each "CSI row;col H" followed by a sixel image, painted onto the canvas."""
+        """Each "CSI row;col H" followed by a sixel image, painted onto the canvas. The image
+        is centred, with the row below it that sixel needs."""
+        top, left = (ROWS - 31) // 2, (COLUMNS - 80) // 2
         for m in re.finditer(rb"\x1b\[(\d+);(\d+)H(\x1bP[^\x1b]*\x1b\\)", stream):
-            row, column, data = int(m.group(1)) - 1, int(m.group(2)) - 1, m.group(3)
+            row, column, data = int(m.group(1)) - 1 - top, int(m.group(2)) - 1 - left, m.group(3)
             w, h = map(int, re.search(rb'"1;1;(\d+);(\d+)', data).groups())
             pixels = ctypes.POINTER(ctypes.c_ubyte)()
             palette = ctypes.POINTER(ctypes.c_ubyte)()
@@ -125,6 +127,10 @@ class Sixel:
 
 
 def paint_kitty(stream, canvas):
+    """Kitty images; the whole one is placed at the cell that centres it."""
+    top, left = (ROWS - 30) // 2, (COLUMNS - 80) // 2
+    placed = f"\x1b[{top + 1};{left + 1}H\x1b_Ga=d".encode()
+    assert b"\x1b_Ga=T" not in stream or placed in stream, stream[:200]
     keys, payload = {}, b""
     for m in re.finditer(rb"\x1b_G([^;\x1b]*)(?:;([^\x1b]*))?\x1b\\", stream):
         keys.update(dict(kv.split(b"=", 1) for kv in m.group(1).split(b",") if b"=" in kv))

@@ -117,8 +117,8 @@ TEST(TerminalKeyDecoder, RepliesToQueriesAreNeverKeys) {
     std::vector<InputEvent> events;
     decoder.feed(replies, events);
     ASSERT_EQ(events.size(), 8u);
-    EXPECT_EQ(events[0], (InputEvent{InputEvent::Reply, "\x1b[?62;4;22c"}));
-    EXPECT_EQ(events[1], (InputEvent{InputEvent::Reply, "\x1b_Gi=31;OK\x1b\\"}));
+    EXPECT_EQ(events[0], (InputEvent{InputEvent::Reply, "\x1b[?62;4;22c", {}}));
+    EXPECT_EQ(events[1], (InputEvent{InputEvent::Reply, "\x1b_Gi=31;OK\x1b\\", {}}));
 }
 
 TEST(TerminalKeyDecoder, RepliesWithLongNumbersAreReadWithoutOverflow) {
@@ -157,6 +157,97 @@ TEST(TerminalKeyDecoder, HoldsAnIncompleteSequenceUntilMoreComesOrTimeRunsOut) {
     decoder.expire(events);
     decoder.feed("q", events);
     EXPECT_EQ(keysOf(events), std::vector<std::string>{"q"});
+}
+
+// A sequence longer than the decoder holds is dropped whole, however it is cut into reads, and
+// what follows its end is decoded afresh; the bytes held stay bounded meanwhile.
+TEST(TerminalKeyDecoder, DropsOverlongSequencesWholeAndHoldsBoundedBytes) {
+    const std::size_t over = KeyDecoder::MaxSequence + 1;
+    struct LongCase {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> keys;
+        std::size_t replies;
+    };
+    const std::vector<LongCase> cases = {
+        {"an OSC string just within the limit is a reply",
+         "1\x1b]" + std::string(KeyDecoder::MaxSequence - 3, 'x') + "\a2",
+         {"1", "2"},
+         1},
+        {"an OSC string over the limit, BEL-ended",
+         "1\x1b]" + std::string(over, 'x') + "\a2",
+         {"1", "2"},
+         0},
+        {"an APC string over the limit, ST-ended",
+         "\x1b_G" + std::string(over, '\x1b') + "\\q",
+         {"q"},
+         0},
+        {"a DCS string over the limit", "\x1bP" + std::string(3 * over, '1') + "\x1b\\q", {"q"}, 0},
+        {"CSI parameters over the limit", "\x1b[1;" + std::string(over, '5') + "A\r", {"\r"}, 0},
+        {"SS3 modifier over the limit", "\x1bO" + std::string(over, '5') + "Bq", {"q"}, 0},
+    };
+    for (const LongCase& c : cases) {
+        for (std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{4096}}) {
+            KeyDecoder decoder;
+            std::vector<InputEvent> events;
+            for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+                decoder.feed(std::string_view(c.bytes).substr(at, piece), events);
+                ASSERT_LE(decoder.heldBytes(), KeyDecoder::MaxSequence) << c.name;
+            }
+            decoder.expire(events);
+            EXPECT_EQ(keysOf(events), c.keys) << c.name << " in reads of " << piece;
+            EXPECT_EQ(events.size() - keysOf(events).size(), c.replies) << c.name;
+        }
+    }
+    // Four megabytes of a string that never ends, in reads of 4096 bytes: the bytes held stay
+    // bounded, and once the waiting time is over the next key is a key again.
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.feed("\x1b]", events);
+    const std::string read(4096, 'x');
+    for (int i = 0; i < 1024; ++i) {
+        decoder.feed(read, events);
+        ASSERT_LE(decoder.heldBytes(), KeyDecoder::MaxSequence);
+    }
+    EXPECT_TRUE(events.empty());
+    decoder.expire(events);
+    decoder.feed("q", events);
+    EXPECT_EQ(keysOf(events), std::vector<std::string>{"q"});
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST(TerminalKeyDecoder, MouseReportsInSgrAndX10Forms) {
+    struct MouseCase {
+        const char* name;
+        std::string bytes;
+        std::vector<MouseReport> reports;
+    };
+    const std::vector<MouseCase> cases = {
+        {"SGR press and release",
+         "\x1b[<0;12;5M\x1b[<0;12;5m",
+         {{0, 12, 5, true}, {0, 12, 5, false}}},
+        {"SGR right button, wheel, large cells",
+         "\x1b[<2;300;200M\x1b[<64;1;1M",
+         {{2, 300, 200, true}, {64, 1, 1, true}}},
+        {"X10 press and release", "\x1b[M +%\x1b[M#+%", {{0, 11, 5, true}, {3, 11, 5, false}}},
+        {"SGR with numbers too long to hold", "\x1b[<0;99999999999;1M", {{0, 999999, 1, true}}},
+        {"SGR without its three numbers is nothing", "\x1b[<0;5M", {}},
+    };
+    for (const MouseCase& c : cases) {
+        KeyDecoder decoder;
+        std::vector<InputEvent> events;
+        decoder.feed("1" + c.bytes + "2", events);
+        std::vector<MouseReport> reports;
+        for (const InputEvent& event : events) {
+            if (event.kind == InputEvent::Mouse) {
+                reports.push_back(event.mouse);
+            }
+        }
+        EXPECT_EQ(reports, c.reports) << c.name;
+        EXPECT_EQ(keysOf(events), (std::vector<std::string>{"1", "2"})) << c.name;
+        EXPECT_EQ(decodeBytewise("1" + c.bytes + "2"), (std::vector<std::string>{"1", "2"}))
+            << c.name;
+    }
 }
 
 }  // namespace
