@@ -1,55 +1,19 @@
 #!/usr/bin/env python3
-"""Pictures for the screenshots, with nothing but Python: 8-bit PNG read, cropped, enlarged with
+"""Pictures for the screenshots, with nothing but Python: an 8-bit PNG cropped, enlarged with
 sharp pixels and written; an X window dump (xwd) turned into a PNG.
 
 Usage: picture.py crop IN.png OUT.png X Y WIDTH HEIGHT SCALE
        picture.py xwd IN.xwd OUT.png
 """
+import os
 import struct
 import sys
 import zlib
 
-
-def read_png(path):
-    """(width, height, rows of RGB byte strings) of an 8-bit RGB or RGBA PNG, not interlaced."""
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path} is no PNG")
-    at, idat = 8, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                raise ValueError(f"{path}: not an 8-bit RGB(A) PNG")
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    channels = 3 if colour == 2 else 4
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up, corner = previous[i], previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                guess = min((abs(p - left), 0, left), (abs(p - up), 1, up),
-                            (abs(p - corner), 2, corner))[2]
-                line[i] = (line[i] + guess) & 255
-        previous = line
-        rows.append(bytes(line) if channels == 3 else
-                    bytes(b for x in range(width) for b in line[x * 4:x * 4 + 3]))
-    return width, height, rows
+# The one PNG reader of the project's scripts, the test drivers'.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                "support"))
+from png_reader import read_png  # noqa: E402
 
 
 def write_png(path, width, height, rows):
@@ -68,8 +32,7 @@ def crop(source, target, x, y, width, height, scale):
     _, _, rows = read_png(source)
     out = []
     for row in rows[y:y + height]:
-        part = row[x * 3:(x + width) * 3]
-        wide = b"".join(part[i:i + 3] * scale for i in range(0, len(part), 3))
+        wide = b"".join(bytes(pixel[:3]) * scale for pixel in row[x:x + width])
         out += [wide] * scale
     write_png(target, width * scale, height * scale, out)
 
