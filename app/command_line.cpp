@@ -21,15 +21,18 @@ solved (puzzle 4 among them).
 
 Where it shows itself:
   a window      when there is a display; Alt+Enter or F11 fullscreen; closing it quits
-  the terminal  when there is no display and standard output is a terminal (80 x 30 or more);
-                Ctrl+C twice quits; to use it anyway: env -u DISPLAY -u WAYLAND_DISPLAY quorbel
+  the terminal  when there is no display and standard input or output is a terminal, of any
+                size that holds the screen (80 x 24 plays it all); Ctrl+C twice quits, Ctrl+Z
+                suspends; TERM says what it can do, NO_COLOR takes the colours away; to use it
+                while there is a display: env -u DISPLAY -u WAYLAND_DISPLAY quorbel
   headless      otherwise: each byte of standard input is a key, its end quits
                 (printf '1\r\rq' | env -u DISPLAY -u WAYLAND_DISPLAY quorbel > /dev/null)
 Piped standard input is read as keys in the window and the terminal too.
 
-Exit status: 0 when the game ends (Q, the window closed, the end of piped input), 1 after a
-fatal run-time error, 2 for a bad argument. In the terminal and headless, SIGTERM, SIGHUP,
-SIGINT and SIGQUIT end the game by that signal.
+Exit status: 0 when the game ends (Q, the window closed, Ctrl+C twice in the terminal, the end
+of piped input), 1 after a fatal run-time error, a lost display, or a terminal that cannot show
+the game (TERM=dumb), 2 for a bad argument. A signal ends the game by that signal (the terminal
+is put back first), except SIGTERM and SIGINT once the window is open: they close it, status 0.
 Quorbel reads no settings and writes no files. See quorbel(6).
 )";
 
