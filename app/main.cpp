@@ -1,10 +1,14 @@
 // The quorbel program: the game on the presenter that suits where it was started.
 #include "app/choose_presenter.h"
+#include "app/command_line.h"
 #include "console/run.h"
 #include "game/pointing.h"
 #include "game/screens.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto status = handleCommandLine(argc, argv)) {
+        return *status;
+    }
     offerPointing();
     console::setPresenter(choosePresenter());
     return console::runProgram(quorbelMain).status;

@@ -1,16 +1,26 @@
-// The page's costs: download size, renderer CPU while idle, key-to-present latency.
-// Run through bench/web/run.sh, which builds build/web first.
+// The page's costs: download size, navigation to the first frame, renderer CPU while idle,
+// key-to-present latency, printed as tab-separated ROW lines, as every area's bench prints them
+// (bench/common.py). Run through bench/web/run.sh, which builds build/web's site first.
 import fs from "node:fs";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 
 import { launchBrowser, openGame, pressKeys, startServer, webDir } from "../../tests/console/web/harness.mjs";
 
+const here = path.dirname(fileURLToPath(import.meta.url));
 const IdleSeconds = 5;
 const SettleMs = 1000;
 const LatencyKeys = 100;
+const Loads = 15;
+const SizeBarKiB = 40;
 
 const round = (value) => Math.round(value * 1000) / 1000;
+const kib = (bytes) => (bytes / 1024).toFixed(1);
+
+function row(figure, measured, reference) {
+  console.log(["ROW", figure, measured, reference].join("\t"));
+}
 
 function sizes() {
   const rows = ["quorbel.wasm", "quorbel.js"].map((name) => {
@@ -86,17 +96,56 @@ async function latency(page) {
            maxMs: round(samples.at(-1)) };
 }
 
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Milliseconds from the start of navigation to the first frame on the canvas, and to the end of
+// a page that only fetches and instantiates the same wasm (bench/web/instantiate.html, served at
+// the site's address), each load in a fresh browser context (an empty cache), by turns.
+async function firstFrame(browser, url) {
+  const reference = fs.readFileSync(path.join(here, "instantiate.html"));
+  const load = async (target, ready) => {
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      await page.route("**/instantiate.html",
+                       (route) => route.fulfill({ body: reference, contentType: "text/html" }));
+      await page.goto(target);
+      return await (await page.waitForFunction(ready, null, { polling: 1 })).jsonValue();
+    } finally {
+      await context.close();
+    }
+  };
+  const game = [];
+  const wasmOnly = [];
+  for (let i = 0; i < Loads; i++) {
+    // The title screen is presented once, until a key: the last present is the first.
+    game.push(await load(url, () => window.quorbel.presents > 0 && window.quorbel.lastPresentAt));
+    wasmOnly.push(await load(`${url}instantiate.html`, () => window.instantiatedAt));
+  }
+  return { gameMs: median(game), wasmOnlyMs: median(wasmOnly) };
+}
+
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  console.log("Sizes (bytes):");
-  console.table(sizes());
+  const [wasm, js, together] = sizes();
+  console.error("Sizes (bytes):");
+  console.error([wasm, js, together].map((file) => `${file.name}: ${file.raw} raw, ${file.gzip} gzip -9`).join("\n"));
+  const bar = together.gzip <= SizeBarKiB * 1024 ? "meets the bar" : "OVER the bar";
+  row("Web, download size (wasm + js, gzip -9)",
+      `${kib(together.gzip)} KiB (${bar} of ${SizeBarKiB} KiB)`,
+      `uncompressed: ${kib(together.raw)} KiB (wasm ${kib(wasm.raw)}, js ${kib(js.raw)})`);
+  const start = await firstFrame(browser, server.url);
+  row(`Web, navigation to first frame (median of ${Loads})`, `${start.gameMs.toFixed(1)} ms`,
+      `a page that only fetches and instantiates the wasm: ${start.wasmOnlyMs.toFixed(1)} ms`);
   const game = await openGame(browser, server.url);
-  console.log(`Idle CPU over ${IdleSeconds} s after a ${SettleMs} ms settle (% of one core):`);
-  console.table([await idleCpu(game.page)]);
-  console.log("Key to present:");
-  console.table([await latency(game.page)]);
-  if (game.problems.length) console.log("Page problems:", game.problems);
+  const idle = await idleCpu(game.page);
+  row("Web, idle CPU in play (page main thread)", `${idle.mainThreadPercent.toFixed(1)} % of a core`,
+      `whole renderer: ${idle.rendererProcessPercent.toFixed(1)} % (bench/web has no busy-polling page)`);
+  const keys = await latency(game.page);
+  row(`Web, key to present (median / p90 of ${keys.keys})`,
+      `${keys.medianMs.toFixed(2)} / ${keys.p90Ms.toFixed(2)} ms`, `largest: ${keys.maxMs.toFixed(2)} ms`);
+  if (game.problems.length) console.error("Page problems:", game.problems);
   await game.close();
 } finally {
   await browser.close();

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# The page's benchmark: builds build/web as shipped and measures it in Debian's Chromium.
+# The page's benchmark: builds build/web's site as shipped and measures it in Debian's Chromium.
+# Standard output carries only its ROW lines (bench/common.py); the rest goes to standard error.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
+for tool in emcmake node npm chromium; do
+  if ! command -v "$tool" > /dev/null; then
+    printf 'SKIP\t%s not installed\n' "$tool"
+    exit 0
+  fi
+done
 cmake --preset web > /dev/null
-cmake --build --preset web --target quorbel -j"$(nproc)"
+cmake --build --preset web --target quorbel_site -j"$(nproc)" >&2
 web_tests="$root/tests/console/web"
-[[ -d "$web_tests/node_modules/playwright-core" ]] || (cd "$web_tests" && npm ci --no-audit --no-fund)
-QUORBEL_WEB_DIR="$root/build/web" exec node "$root/bench/web/bench.mjs"
+[[ -d "$web_tests/node_modules/playwright-core" ]] || (cd "$web_tests" && npm ci --no-audit --no-fund >&2)
+QUORBEL_WEB_DIR="$root/build/web/site" exec node "$root/bench/web/bench.mjs"

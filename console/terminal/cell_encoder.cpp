@@ -1,6 +1,7 @@
 #include "console/terminal/cell_encoder.h"
 
 #include "console/palette.h"
+#include "console/terminal/terminal_type.h"
 #include "console/text.h"
 
 namespace console::terminal {
@@ -21,18 +22,32 @@ void appendColor(std::string& out, bool background, int vga, ColorMode mode) {
         out += std::to_string(rgb.r) + ';' + std::to_string(rgb.g) + ';' + std::to_string(rgb.b);
         return;
     }
-    int ansi = ansiColor(vga);
+    int ansi = mode == ColorMode::Ansi8 ? ansiColor(vga) & 7 : ansiColor(vga);
     int base = ansi < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
     out += std::to_string(base + (ansi & 7));
 }
 
 }  // namespace
 
+std::string CellEncoder::cursorTo(int row, int column) const {
+    if (!cursorAddress_.empty()) {
+        return terminal::cursorTo(cursorAddress_, row, column);
+    }
+    return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+}
+
+void CellEncoder::place(const Placement& placement) {
+    placement_ = placement;
+    known_ = false;
+}
+
 void CellEncoder::moveTo(std::string& out, int row, int column) {
     if (row == row_ && column == column_) {
         return;
     }
-    if (row == row_ && column > column_ && column_ >= 0) {
+    if (!cursorAddress_.empty()) {
+        out += cursorTo(row, column);
+    } else if (row == row_ && column > column_ && column_ >= 0) {
         int gap = column - column_;
         out += gap == 1 ? "\x1b[C" : "\x1b[" + std::to_string(gap) + "C";
     } else if (row == 0 && column == 0) {
@@ -40,13 +55,16 @@ void CellEncoder::moveTo(std::string& out, int row, int column) {
     } else if (column == 0) {
         out += "\x1b[" + std::to_string(row + 1) + "H";
     } else {
-        out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+        out += cursorTo(row, column);
     }
     row_ = row;
     column_ = column;
 }
 
 void CellEncoder::setColors(std::string& out, const TermCell& cell) {
+    if (mode_ == ColorMode::Monochrome) {
+        return;
+    }
     bool fgChange = cell.fg != AnyColor && cell.fg != fg_;
     bool bgChange = cell.bg != bg_;
     if (!fgChange && !bgChange) {
@@ -69,18 +87,19 @@ std::string CellEncoder::update(const CellGrid& next) {
     if (!known_) {
         row_ = column_ = fg_ = bg_ = -1;
     }
-    for (int row = 0; row < TextRows; ++row) {
-        for (int column = 0; column < TextColumns; ++column) {
+    for (int row = 0; row < placement_.rows; ++row) {
+        for (int column = 0; column < placement_.columns; ++column) {
             const TermCell& cell = cellAt(next, row, column);
             if (known_ && cellAt(shown_, row, column) == cell) {
                 continue;
             }
-            moveTo(out, row, column);
+            int onTerminal = placement_.column + column;
+            moveTo(out, placement_.row + row, onTerminal);
             setColors(out, cell);
             out += utf8(cell.character);
-            // With autowrap off the cursor stays on the last column of a terminal that is
-            // exactly 80 wide, so where it stands after that is not known.
-            column_ = column + 1 < TextColumns ? column + 1 : -1;
+            // On the terminal's last column the cursor stays there (autowrap off) or waits to
+            // wrap, so where it stands after that is not known.
+            column_ = onTerminal + 1 < placement_.terminalColumns ? onTerminal + 1 : -1;
             if (column_ < 0) {
                 row_ = -1;
             }

@@ -56,7 +56,8 @@ std::string ImageOutput::update(const Frame& frame) {
     std::string out;
     if (kind_ == Kitty) {
         out = known_ ? kittyUpdateRect(frame, box)
-                     : "\x1b[H" + kittyDelete() + kittyShowScreen(frame);
+                     : "\x1b[" + std::to_string(row_ + 1) + ';' + std::to_string(column_ + 1) +
+                           'H' + kittyDelete() + kittyShowScreen(frame);
     } else if (kind_ == Sixel) {
         if (cellWidth_ == 0) {
             box = WholeScreen;
@@ -65,12 +66,18 @@ std::string ImageOutput::update(const Frame& frame) {
         int row = cellHeight_ ? box.top / cellHeight_ : 0;
         box.left = column * cellWidth_;
         box.top = row * cellHeight_;
-        out = "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H' +
-              encodeSixel(frame, box);
+        out = "\x1b[" + std::to_string(row_ + row + 1) + ';' +
+              std::to_string(column_ + column + 1) + 'H' + encodeSixel(frame, box);
     }
     shown_.assign(frame.pixels.begin(), frame.pixels.end());
     known_ = true;
     return out;
+}
+
+void ImageOutput::place(int row, int column) {
+    row_ = row;
+    column_ = column;
+    known_ = false;
 }
 
 std::string ImageOutput::undoSequence() const {

@@ -34,13 +34,23 @@ class ImageOutput {
     std::string update(const Frame& frame);
     void forget() { known_ = false; }
 
-    // What takes the image away again at the end.
+    // The terminal cell (from 0) of the image's top-left corner; the image is drawn anew.
+    void place(int row, int column);
+    int row() const { return row_; }
+    int column() const { return column_; }
+    // Pixels of one cell, 0 when not known.
+    int cellWidth() const { return cellWidth_; }
+    int cellHeight() const { return cellHeight_; }
+
+    // What takes the image away again: at the end, and before everything is drawn anew.
     std::string undoSequence() const;
 
   private:
     Kind kind_ = None;
     int cellWidth_ = 0;  // pixels, 0 when not known
     int cellHeight_ = 0;
+    int row_ = 0;
+    int column_ = 0;
     bool known_ = false;
     std::vector<std::uint8_t> shown_;
 };

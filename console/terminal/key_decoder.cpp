@@ -4,6 +4,9 @@
 #include "console/scan_codes.h"
 #include "console/text.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace console::terminal {
 
 namespace {
@@ -11,7 +14,7 @@ namespace {
 constexpr char Esc = 0x1b;
 
 void addKey(std::vector<InputEvent>& out, std::string text) {
-    out.push_back(InputEvent{InputEvent::Key, std::move(text)});
+    out.push_back(InputEvent{InputEvent::Key, std::move(text), {}});
 }
 
 // The key of a final byte shared by the CSI and SS3 forms (arrows, Home, End, F1..F4).
@@ -59,10 +62,35 @@ void tildeKey(int number, std::vector<InputEvent>& out) {
     }
 }
 
+// The numbers of "n ; n ; n", each held below a bound no report reaches, so none overflows.
+std::vector<int> csiNumbers(std::string_view text) {
+    std::vector<int> values(1, 0);
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (values.back() < 100000) {
+                values.back() = values.back() * 10 + (c - '0');
+            }
+        } else if (c == ';') {
+            values.push_back(0);
+        } else {
+            break;
+        }
+    }
+    return values;
+}
+
 // A CSI sequence: ESC [ params intermediates final. `body` starts after "ESC [".
 void decodeCsi(std::string_view sequence, std::string_view body, std::vector<InputEvent>& out) {
     char final = body.back();
     std::string_view inner = body.substr(0, body.size() - 1);
+    if (!inner.empty() && inner[0] == '<' && (final == 'M' || final == 'm')) {  // SGR mouse
+        std::vector<int> values = csiNumbers(inner.substr(1));
+        if (values.size() == 3) {
+            out.push_back(InputEvent{
+                InputEvent::Mouse, {}, MouseReport{values[0], values[1], values[2], final == 'M'}});
+        }
+        return;
+    }
     bool isPrivate = !inner.empty() &&
                      (inner[0] == '?' || inner[0] == '>' || inner[0] == '<' || inner[0] == '=');
     bool hasIntermediate = inner.find_first_of(" !\"#$%&'()*+,-./") != std::string_view::npos;
@@ -78,7 +106,7 @@ void decodeCsi(std::string_view sequence, std::string_view body, std::vector<Inp
         firstGiven = true;
     }
     if (isPrivate || hasIntermediate || final == 't' || (final == 'R' && first > 1)) {
-        out.push_back(InputEvent{InputEvent::Reply, std::string(sequence)});
+        out.push_back(InputEvent{InputEvent::Reply, std::string(sequence), {}});
         return;
     }
     if (final == '~') {
@@ -91,110 +119,170 @@ void decodeCsi(std::string_view sequence, std::string_view body, std::vector<Inp
     }
 }
 
+// The key of ESC O [modifier] final: the shared cursor keys, or the application keypad.
+void ss3Key(char final, std::vector<InputEvent>& out) {
+    if (cursorKey(final, out)) {
+        return;
+    }
+    static constexpr std::string_view keypad = "*+,-./0123456789";
+    if (final >= 'j' && final <= 'y') {
+        addKey(out, std::string(1, keypad[static_cast<std::size_t>(final - 'j')]));
+    } else if (final == 'M') {
+        addKey(out, "\r");
+    } else if (final == 'X') {
+        addKey(out, "=");
+    }
+}
+
 }  // namespace
 
-std::size_t KeyDecoder::decodeOne(std::vector<InputEvent>& out) {
-    std::string_view in = held_;
-    unsigned char lead = static_cast<unsigned char>(in[0]);
-    if (lead == Esc) {
-        if (in.size() < 2) {
-            return 0;
-        }
-        char second = in[1];
-        if (static_cast<unsigned char>(second) < 0x20) {  // Escape, then a control key
-            addKey(out, "\x1b");
-            return 1;
-        }
-        if (second == '[') {
-            if (in.size() >= 3 && in[2] == '[') {  // Linux console F1..F5: ESC [ [ A..E
-                if (in.size() < 4) {
-                    return 0;
-                }
-                if (in[3] >= 'A' && in[3] <= 'E') {
-                    addKey(out, extendedKey(static_cast<unsigned char>(ScanF1 + (in[3] - 'A'))));
-                }
-                return 4;
-            }
-            for (std::size_t i = 2; i < in.size(); ++i) {
-                unsigned char c = static_cast<unsigned char>(in[i]);
-                if (c >= 0x40 && c <= 0x7E) {
-                    decodeCsi(in.substr(0, i + 1), in.substr(2, i - 1), out);
-                    return i + 1;
-                }
-                if (c < 0x20 || c > 0x3F) {  // broken off: drop what came so far
-                    return i;
-                }
-            }
-            return 0;
-        }
-        if (second == 'O') {
-            std::size_t i = 2;
-            while (i < in.size() && in[i] >= '0' && in[i] <= '9') {  // a modifier
-                ++i;
-            }
-            if (i >= in.size()) {
-                return 0;
-            }
-            char final = in[i];
-            if (!cursorKey(final, out)) {
-                static constexpr std::string_view keypad = "*+,-./0123456789";
-                if (final >= 'j' && final <= 'y') {
-                    addKey(out, std::string(1, keypad[static_cast<std::size_t>(final - 'j')]));
-                } else if (final == 'M') {
-                    addKey(out, "\r");
-                } else if (final == 'X') {
-                    addKey(out, "=");
-                }
-            }
-            return i + 1;
-        }
-        if (second == ']' || second == '_' || second == 'P' || second == '^') {
-            // A string: OSC ends with BEL or ST, the others with ST (ESC \).
-            for (std::size_t i = 2; i < in.size(); ++i) {
-                if ((second == ']' && in[i] == '\a') ||
-                    (in[i] == Esc && i + 1 < in.size() && in[i + 1] == '\\')) {
-                    std::size_t end = in[i] == '\a' ? i + 1 : i + 2;
-                    out.push_back(InputEvent{InputEvent::Reply, std::string(in.substr(0, end))});
-                    return end;
-                }
-            }
-            return 0;
-        }
-        // Alt with a character key: a PC gives no character for it, so it is dropped.
-        return 2;
+void KeyDecoder::reset() {
+    state_ = Ground;
+    held_.clear();
+    overlong_ = false;
+}
+
+void KeyDecoder::hold(char byte) {
+    if (held_.size() < MaxSequence) {
+        held_ += byte;
+    } else {
+        overlong_ = true;
     }
-    if (lead < 0x80) {
-        addKey(out, std::string(1, lead == 0x7F ? '\b' : static_cast<char>(lead)));
-        return 1;
-    }
-    Utf8Char c = decodeUtf8(in);
+}
+
+// A character of two to four bytes: complete, still incomplete, or malformed, in which case the
+// bytes after the ones it skips are decoded afresh (the byte that broke it may begin the next).
+void KeyDecoder::utf8Step(std::vector<InputEvent>& out) {
+    Utf8Char c = decodeUtf8(held_);
     if (c.status == Utf8Char::Incomplete) {
-        return 0;
+        return;
     }
+    std::string rest = held_.substr(c.length);
+    reset();
     if (c.status == Utf8Char::Complete) {
         if (std::optional<std::uint8_t> code = cp437Code(c.codePoint); code && *code >= 0x80) {
             addKey(out, std::string(1, static_cast<char>(*code)));
         }
     }
-    return c.length;
+    for (char byte : rest) {
+        step(byte, out);
+    }
+}
+
+void KeyDecoder::step(char byte, std::vector<InputEvent>& out) {
+    auto u = static_cast<unsigned char>(byte);
+    switch (state_) {
+        case Ground:
+            if (byte == Esc) {
+                state_ = Escape;
+                hold(byte);
+            } else if (u < 0x80) {
+                addKey(out, std::string(1, u == 0x7F ? '\b' : byte));
+            } else {
+                state_ = Utf8;
+                hold(byte);
+                utf8Step(out);
+            }
+            return;
+        case Utf8:
+            hold(byte);
+            utf8Step(out);
+            return;
+        case Escape:
+            if (u < 0x20) {  // Escape, then a control key (or another Escape)
+                addKey(out, "\x1b");
+                reset();
+                step(byte, out);
+                return;
+            }
+            hold(byte);
+            if (byte == '[') {
+                state_ = Csi;
+            } else if (byte == 'O') {
+                state_ = Ss3;
+            } else if (byte == ']' || byte == '_' || byte == 'P' || byte == '^') {
+                state_ = String;  // OSC ends with BEL or ST, the others with ST (ESC \)
+            } else {
+                reset();  // Alt with a character key: a PC gives no character for it
+            }
+            return;
+        case Csi:
+            if (held_.size() == 2 && byte == '[') {  // Linux console F1..F5: ESC [ [ A..E
+                hold(byte);
+                state_ = LinuxFunction;
+            } else if (held_.size() == 2 && byte == 'M') {  // X10 mouse: three bytes follow
+                hold(byte);
+                state_ = X10Mouse;
+            } else if (u >= 0x40 && u <= 0x7E) {
+                hold(byte);
+                if (!overlong_) {
+                    decodeCsi(held_, std::string_view(held_).substr(2), out);
+                }
+                reset();
+            } else if (u < 0x20 || u > 0x3F) {  // broken off: drop what came so far
+                reset();
+                step(byte, out);
+            } else {
+                hold(byte);
+            }
+            return;
+        case LinuxFunction:
+            if (byte >= 'A' && byte <= 'E') {
+                addKey(out, extendedKey(static_cast<unsigned char>(ScanF1 + (byte - 'A'))));
+            }
+            reset();
+            return;
+        case X10Mouse:
+            hold(byte);
+            if (held_.size() == 6) {
+                int button = static_cast<unsigned char>(held_[3]) - 32;
+                int column = static_cast<unsigned char>(held_[4]) - 32;
+                int row = static_cast<unsigned char>(held_[5]) - 32;
+                // This form tells a release only as "button 3", without saying which.
+                bool press = (button & 3) != 3;
+                out.push_back(
+                    InputEvent{InputEvent::Mouse, {}, MouseReport{button, column, row, press}});
+                reset();
+            }
+            return;
+        case Ss3:
+            if (byte >= '0' && byte <= '9') {  // a modifier
+                hold(byte);
+                return;
+            }
+            if (!overlong_) {
+                ss3Key(byte, out);
+            }
+            reset();
+            return;
+        case String:
+        case StringEscape: {
+            hold(byte);
+            bool osc = held_[1] == ']';
+            if ((osc && byte == '\a') || (state_ == StringEscape && byte == '\\')) {
+                if (!overlong_) {
+                    out.push_back(InputEvent{InputEvent::Reply, held_, {}});
+                }
+                reset();
+                return;
+            }
+            state_ = byte == Esc ? StringEscape : String;
+            return;
+        }
+    }
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
-    held_.append(bytes);
-    while (!held_.empty()) {
-        std::size_t used = decodeOne(out);
-        if (used == 0) {
-            return;
-        }
-        held_.erase(0, used);
+    for (char byte : bytes) {
+        step(byte, out);
     }
 }
 
 void KeyDecoder::expire(std::vector<InputEvent>& out) {
-    if (held_.size() == 1 && held_[0] == Esc) {
+    if (state_ == Escape) {
         addKey(out, "\x1b");
     }
-    held_.clear();  // an unfinished sequence or character is dropped whole
+    reset();  // an unfinished sequence or character is dropped whole
 }
 
 }  // namespace console::terminal

@@ -6,18 +6,22 @@ namespace console::terminal {
 
 namespace {
 
-// Start index of each output line: runs of equal lines (by `same`) give 1 or `longRun` copies.
+// The source of each output line: runs of equal lines (by `same`) give 1 or `longRun` copies,
+// each standing for its share of the run.
 template <typename Same>
-std::vector<int> compactedLines(int count, int longRun, Same same) {
-    std::vector<int> kept;
+std::vector<SourceLine> compactedLines(int count, int longRun, Same same) {
+    std::vector<SourceLine> kept;
     int start = 0;
     while (start < count) {
         int end = start + 1;
         while (end < count && same(start, end)) {
             ++end;
         }
-        int copies = end - start == 1 ? 1 : std::min(longRun, end - start);
-        kept.insert(kept.end(), static_cast<std::size_t>(copies), start);
+        int run = end - start;
+        int copies = run == 1 ? 1 : std::min(longRun, run);
+        for (int copy = 0; copy < copies; ++copy) {
+            kept.push_back(SourceLine{start + (2 * copy + 1) * run / (2 * copies), run});
+        }
         start = end;
     }
     return kept;
@@ -25,7 +29,7 @@ std::vector<int> compactedLines(int count, int longRun, Same same) {
 
 }  // namespace
 
-Picture compactRuns(const Picture& picture, int longRun) {
+Compacted compactRuns(const Picture& picture, int longRun) {
     auto sameRow = [&](int a, int b) {
         for (int x = 0; x < picture.width; ++x) {
             if (picture.at(x, a) != picture.at(x, b)) {
@@ -42,15 +46,15 @@ Picture compactRuns(const Picture& picture, int longRun) {
         }
         return true;
     };
-    std::vector<int> rows = compactedLines(picture.height, longRun, sameRow);
-    std::vector<int> columns = compactedLines(picture.width, longRun, sameColumn);
-    Picture out;
-    out.width = static_cast<int>(columns.size());
-    out.height = static_cast<int>(rows.size());
-    out.pixels.reserve(rows.size() * columns.size());
-    for (int y : rows) {
-        for (int x : columns) {
-            out.pixels.push_back(picture.at(x, y));
+    Compacted out;
+    out.rows = compactedLines(picture.height, longRun, sameRow);
+    out.columns = compactedLines(picture.width, longRun, sameColumn);
+    out.picture.width = static_cast<int>(out.columns.size());
+    out.picture.height = static_cast<int>(out.rows.size());
+    out.picture.pixels.reserve(out.rows.size() * out.columns.size());
+    for (SourceLine y : out.rows) {
+        for (SourceLine x : out.columns) {
+            out.picture.pixels.push_back(picture.at(x.line, y.line));
         }
     }
     return out;

@@ -1,15 +1,14 @@
 #include "console/terminal/size_message.h"
 
 #include <string_view>
-#include <vector>
 
 namespace console::terminal {
 
-std::string sizeMessage(Requirement need, int columns, int rows) {
+std::vector<std::string> sizeMessage(Requirement need, int columns, int rows) {
     std::string text = "Quorbel needs a terminal of at least " + std::to_string(need.columns) +
                        " x " + std::to_string(need.rows) + " characters; this one is " +
                        std::to_string(columns) + " x " + std::to_string(rows) +
-                       ". Please make it larger.";
+                       ". Please make it larger. Ctrl+C twice quits.";
     std::vector<std::string> lines(1);
     int width = columns > 0 ? columns : 80;
     // Split by hand: a string stream would link the whole of iostreams into the program.
@@ -30,11 +29,7 @@ std::string sizeMessage(Requirement need, int columns, int rows) {
         }
         lines.back() += word;
     }
-    std::string out = "\x1b[0m\x1b[2J";
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
-    }
-    return out;
+    return lines;
 }
 
 }  // namespace console::terminal

@@ -1,7 +1,8 @@
-// What a terminal too small for the screen shows instead.
+// What a terminal too small for what the screen shows says instead.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/presenter.h"
 
@@ -12,8 +13,8 @@ struct Requirement {
     int rows = TextRows;
 };
 
-// Bytes that clear the terminal and tell, wrapped to its width, the size needed and the size
-// it has.
-std::string sizeMessage(Requirement need, int columns, int rows);
+// The lines that tell the size needed, the size the terminal has and how to quit, wrapped to
+// its width.
+std::vector<std::string> sizeMessage(Requirement need, int columns, int rows);
 
 }  // namespace console::terminal

@@ -20,8 +20,10 @@ struct TermCell {
 };
 
 inline constexpr char32_t UpperHalfBlock = U'\u2580';
+inline constexpr char32_t LowerHalfBlock = U'\u2584';
+inline constexpr char32_t FullBlock = U'\u2588';
 
-// A space in `color`, or the upper half block with `top` over `bottom`.
+// The upper half block with `top` over `bottom`, or a space when both are one colour.
 inline TermCell halfBlock(std::uint8_t top, std::uint8_t bottom) {
     if (top == bottom) {
         return TermCell{U' ', AnyColor, top};

@@ -43,12 +43,18 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-std::string probeQueries() {
-    return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: a 1-pixel test image
-           "\x1b[?2026$p"                                // synchronized output known?
-           "\x1b]4;1;?\x1b\\"                            // palette colour 1
-           "\x1b[16t"                                    // cell size in pixels
-           "\x1b[c";                                     // primary device attributes
+std::string probeQueries(bool colors) {
+    std::string out;
+    if (colors) {
+        out += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics: a test image
+    }
+    out += "\x1b[?2026$p";  // synchronized output known?
+    if (colors) {
+        out += "\x1b]4;1;?\x1b\\";  // palette colour 1
+    }
+    return out +
+           "\x1b[16t"  // cell size in pixels
+           "\x1b[c";   // primary device attributes
 }
 
 bool noteReply(std::string_view reply, Capabilities& caps) {

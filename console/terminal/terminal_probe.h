@@ -17,8 +17,9 @@ struct Capabilities {
 };
 
 // The queries, ended by a request for the primary device attributes, which every terminal
-// answers in order: once that reply is in, no other answer is still on its way.
-std::string probeQueries();
+// answers in order: once that reply is in, no other answer is still on its way. Without
+// `colors` (the monochrome form) the questions about images and the palette are left out.
+std::string probeQueries(bool colors);
 
 // Notes what one reply (from KeyDecoder) tells; returns true for the device attributes reply.
 bool noteReply(std::string_view reply, Capabilities& capabilities);

@@ -13,25 +13,34 @@ namespace console::terminal {
 
 namespace {
 
-constexpr int EndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int SignalSlots = 32;
+// The signals whose default action ends the process (the real-time ones, which all do, are
+// taken by their range), apart from the faults below.
+constexpr int EndSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE, SIGALRM,
+                              SIGTERM,   SIGUSR1, SIGUSR2, SIGPOLL, SIGPROF,
+                              SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,  SIGSTKFLT};
+// Faults come after the program has gone wrong: once the terminal is back, the handler that was
+// there before (a sanitizer's report, or the default) takes them over.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int SignalSlots = _NSIG;
 
-struct ModeState {
+struct TtyState {
     int outputFd = -1;
     int rawFd = -1;  // the terminal in raw mode, -1 when none
     termios saved{};
     char restoreBytes[256]{};
     volatile std::sig_atomic_t restoreLength = 0;
     volatile std::sig_atomic_t restored = 0;
-    int resizeRead = -1;
-    int resizeWrite = -1;
+    int wakeRead = -1;  // readable after SIGWINCH, SIGTSTP or SIGCONT
+    int wakeWrite = -1;
     volatile std::sig_atomic_t resized = 0;
+    volatile std::sig_atomic_t stopAsked = 0;
+    volatile std::sig_atomic_t continued = 0;
     bool installed = false;
+    bool stopsRefused = false;  // SIGTSTP was ignored when the program started
     struct sigaction previous[SignalSlots] {};
 };
 
-ModeState state;
+TtyState state;
 
 void onEndSignal(int signal) {
     restoreTerminal();
@@ -47,22 +56,36 @@ void onCrash(int signal) {
     raise(signal);
 }
 
-void onResize(int) {
+// Notes what came for the main loop, which acts on it where it is safe to: a stop asked for
+// from outside is made there too, so that it never cuts a frame's bytes in two.
+void onNews(int signal) {
     int saved = errno;
-    state.resized = 1;
-    if (state.resizeWrite >= 0) {
+    if (signal == SIGWINCH) {
+        state.resized = 1;
+    } else if (signal == SIGTSTP) {
+        state.stopAsked = 1;
+    } else {
+        state.continued = 1;
+    }
+    if (state.wakeWrite >= 0) {
         char byte = 1;
-        [[maybe_unused]] ssize_t ignored = write(state.resizeWrite, &byte, 1);
+        [[maybe_unused]] ssize_t ignored = write(state.wakeWrite, &byte, 1);
     }
     errno = saved;
 }
 
-void handle(int signal, void (*handler)(int), bool keepPrevious) {
+// Installs `handler` for `signal` unless the signal was ignored when the program started, as a
+// parent (nohup, a shell's background job) wants it to stay; says whether it did.
+bool handle(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, keepPrevious ? &state.previous[signal] : nullptr);
+    struct sigaction& previous = state.previous[signal];
+    if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
+        return false;
+    }
+    return sigaction(signal, &action, nullptr) == 0;
 }
 
 }  // namespace
@@ -87,24 +110,33 @@ void installHandlers(int outputFd) {
     state.installed = true;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        state.resizeRead = fds[0];
-        state.resizeWrite = fds[1];
+        state.wakeRead = fds[0];
+        state.wakeWrite = fds[1];
     }
     for (int signal : EndSignals) {
-        handle(signal, onEndSignal, false);
+        handle(signal, onEndSignal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        handle(signal, onEndSignal);
     }
     for (int signal : CrashSignals) {
-        handle(signal, onCrash, true);
+        handle(signal, onCrash);
     }
-    handle(SIGWINCH, onResize, false);
+    handle(SIGWINCH, onNews);
+    handle(SIGCONT, onNews);
+    state.stopsRefused = !handle(SIGTSTP, onNews);
 }
 
-bool enterRawMode(int fd) {
-    termios settings{};
-    if (tcgetattr(fd, &settings) != 0) {
-        return false;
+void uninstallStopHandler() {
+    if (state.installed && !state.stopsRefused) {
+        sigaction(SIGTSTP, &state.previous[SIGTSTP], nullptr);
+        state.stopsRefused = true;
     }
-    state.saved = settings;
+}
+
+namespace {
+
+bool makeRaw(int fd, termios settings) {
     settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                                ICRNL | IXON | IXOFF);
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -120,6 +152,29 @@ bool enterRawMode(int fd) {
     return true;
 }
 
+}  // namespace
+
+bool enterRawMode(int fd) {
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0) {
+        return false;
+    }
+    state.saved = settings;
+    return makeRaw(fd, settings);
+}
+
+bool reenterRawMode(bool saveAgain) {
+    if (state.rawFd < 0) {
+        state.restored = 0;
+        return false;
+    }
+    termios settings = state.saved;
+    if (saveAgain && tcgetattr(state.rawFd, &settings) == 0) {
+        state.saved = settings;  // what the shell has set meanwhile is what to come back to
+    }
+    return makeRaw(state.rawFd, settings);
+}
+
 void setRestoreBytes(std::string_view bytes) {
     std::size_t length =
         bytes.size() < sizeof state.restoreBytes ? bytes.size() : sizeof state.restoreBytes - 1;
@@ -129,7 +184,9 @@ void setRestoreBytes(std::string_view bytes) {
     state.restored = 0;
 }
 
-void restoreTerminal() {
+namespace {
+
+void putBack(int when) {
     if (state.restored) {
         return;
     }
@@ -139,22 +196,52 @@ void restoreTerminal() {
                                                   static_cast<std::size_t>(state.restoreLength)));
     }
     if (state.rawFd >= 0) {
-        // Dropping unread input keeps late replies and typed-ahead keys out of the shell.
-        tcsetattr(state.rawFd, TCSAFLUSH, &state.saved);
+        tcsetattr(state.rawFd, when, &state.saved);
     }
 }
 
-int resizeFd() {
-    return state.resizeRead;
+}  // namespace
+
+void restoreTerminal() {
+    // Dropping unread input keeps late replies and typed-ahead keys out of the shell.
+    putBack(TCSAFLUSH);
 }
 
-bool takeResize() {
+bool suspendProcess(bool group) {
+    if (state.stopsRefused) {
+        return false;
+    }
+    // What was typed and not read yet stays for the shell.
+    putBack(TCSADRAIN);
+    struct sigaction stopping {};
+    stopping.sa_handler = SIG_DFL;
+    sigemptyset(&stopping.sa_mask);
+    struct sigaction mine {};
+    sigaction(SIGTSTP, &stopping, &mine);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    // Returns once continued; in a process group that no shell can continue (an orphaned
+    // one) the kernel drops the stop and it returns at once.
+    kill(group ? 0 : getpid(), SIGTSTP);
+    sigaction(SIGTSTP, &mine, nullptr);
+    return true;
+}
+
+int signalFd() {
+    return state.wakeRead;
+}
+
+SignalNews takeSignals() {
     char buffer[64];
-    while (state.resizeRead >= 0 && read(state.resizeRead, buffer, sizeof buffer) > 0) {
+    while (state.wakeRead >= 0 && read(state.wakeRead, buffer, sizeof buffer) > 0) {
     }
-    bool came = state.resized != 0;
+    SignalNews news{state.resized != 0, state.stopAsked != 0, state.continued != 0};
     state.resized = 0;
-    return came;
+    state.stopAsked = 0;
+    state.continued = 0;
+    return news;
 }
 
 bool writeAll(int fd, std::string_view bytes) {

@@ -16,14 +16,23 @@ struct TerminalSize {
 bool isTerminal(int fd);
 TerminalSize terminalSize(int fd);
 
-// Installs the handlers: termination signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) and crashes
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) restore the terminal and then take their usual
-// course; SIGWINCH makes resizeFd() readable. `outputFd` gets the restoring bytes.
+// Installs the handlers: every signal whose default action ends the process restores the
+// terminal and then takes its usual course, so the process ends by that signal (faults through
+// the handler that was there before, a sanitizer's report say); SIGWINCH, SIGTSTP and SIGCONT
+// are noted for takeSignals(). A signal ignored when the program started stays ignored.
+// `outputFd` gets the restoring bytes.
 void installHandlers(int outputFd);
+
+// From the end of the run on, SIGTSTP stops the process as it did before installHandlers.
+void uninstallStopHandler();
 
 // Saves the settings of terminal `fd` and makes it raw: no echo, no line editing, no signals
 // from keys (Ctrl+C arrives as byte 3), no flow control. False when that is not possible.
 bool enterRawMode(int fd);
+
+// After a stop: raw mode again, from the settings the shell has left when `saveAgain` (they are
+// then what is put back at the end), else from those saved first.
+bool reenterRawMode(bool saveAgain);
 
 // The bytes that undo what was written to the terminal (at most 255 are kept).
 void setRestoreBytes(std::string_view bytes);
@@ -31,9 +40,20 @@ void setRestoreBytes(std::string_view bytes);
 // Writes the restoring bytes and puts the saved settings back, once. Async-signal-safe.
 void restoreTerminal();
 
-// Readable after a SIGWINCH; takeResize() drains it and says whether one came.
-int resizeFd();
-bool takeResize();
+// Puts the terminal back as restoreTerminal does (leaving unread input for the shell), stops
+// the process (its whole process group when `group`, as a terminal's own Ctrl+Z does) and
+// returns once it is continued. False, doing nothing, when stops were ignored at the start.
+// The terminal is then the caller's to enter again (reenterRawMode, setRestoreBytes).
+bool suspendProcess(bool group);
+
+// What the signals noted since the last call: readable signalFd() means something came.
+struct SignalNews {
+    bool resized = false;
+    bool stopAsked = false;  // SIGTSTP from outside
+    bool continued = false;  // SIGCONT
+};
+int signalFd();
+SignalNews takeSignals();
 
 // Writes all of `bytes` to `fd`, retrying after interruptions; false on error.
 bool writeAll(int fd, std::string_view bytes);

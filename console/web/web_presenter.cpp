@@ -1,8 +1,9 @@
-// The browser page: the screen on a canvas, keys from the page's key queue.
+// The browser page: the screen on a canvas, keys and points from the page's input queue.
 //
-// The page (console/web/index.html) owns the canvas, the key and touch handlers and the notices;
-// this file converts colour indices to canvas pixels and waits for keys without a timer: the wait
-// is a promise that the page resolves with the next key, so an idle page costs no CPU.
+// The page (console/web/index.html) owns the canvas, the key, pointer and touch handlers, the
+// layout and the notices; this file converts colour indices to canvas pixels, tells the page which
+// region is worth magnifying, and waits for input without a timer: the wait is a promise that the
+// page resolves with the next key or point, so an idle page costs no CPU.
 #include <emscripten.h>
 
 #include <array>
@@ -18,10 +19,12 @@ namespace console {
 
 namespace {
 
-// Module.page is the page's side: the canvas, the key queue, the wake-up of a waiting pump and
-// the notices of a present and of the end. The queue holds a Unicode code point for a key with a
-// character, minus the scan code for a key without one.
+// Module.page is the page's side: the canvas, the input queue, the wake-up of a waiting pump and
+// the notices of a present, of the region to magnify and of the end. The queue holds a Unicode
+// code point for a key with a character, minus the scan code for a key without one, and
+// PointBase + y * ScreenWidth + x for a point at screen pixel (x, y) (above every code point).
 constexpr int NoKey = INT_MIN;
+constexpr int PointBase = 0x1000000;
 #ifdef QUORBEL_WEB_TEST_FAULT
 // Test builds only: this key makes the poll fail, so that tests can see the fatal-error report.
 constexpr int FaultKey = INT_MIN + 1;
@@ -32,7 +35,11 @@ EM_JS(void, pageShow, (const std::uint32_t* rgba, int left, int top, int width, 
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
     Module.page.canvas.getContext("2d").putImageData(new ImageData(pixels, 640, 480), 0, 0,
                                                      left, top, width, height);
-    Module.page.presented();
+    Module.page.presented(left, top, width, height);
+});
+
+EM_JS(void, pageMagnify, (int left, int top, int width, int height), {
+    Module.page.magnify(left, top, width, height);
 });
 
 EM_JS(int, pageTakeKey, (), {
@@ -46,7 +53,7 @@ EM_ASYNC_JS(void, pageAwaitKey, (), {
 });
 
 EM_JS(void, pageRestore, (), {
-    Module.page.canvas.getContext("2d").clearRect(0, 0, 640, 480);
+    Module.page.restore();
 });
 
 EM_JS(void, pageEnd, (int status, const char* error), {
@@ -106,6 +113,13 @@ class WebPresenter final : public Presenter {
 
   private:
     void show(const Frame& frame) {
+        const Rect& region = frame.magnify;
+        if (region.left != state_.magnified.left || region.top != state_.magnified.top ||
+            region.right != state_.magnified.right || region.bottom != state_.magnified.bottom) {
+            pageMagnify(region.left, region.top, region.right - region.left,
+                        region.bottom - region.top);
+            state_.magnified = region;
+        }
         Rect area = frame.changed;
         if (!state_.onCanvas) {
             area = WholeScreen;
@@ -131,7 +145,10 @@ class WebPresenter final : public Presenter {
                 fatalError("Illegal function call", "WEBTEST", 0x1234);
             }
 #endif
-            if (key < 0) {
+            if (key >= PointBase) {
+                keys.point((key - PointBase) % ScreenWidth, (key - PointBase) / ScreenWidth);
+                delivered = true;
+            } else if (key < 0) {
                 const char text[2] = {0, static_cast<char>(-key)};
                 keys.key(std::string_view(text, 2));
                 delivered = true;
@@ -154,6 +171,7 @@ class WebPresenter final : public Presenter {
         }();
         std::array<std::uint32_t, ScreenWidth * ScreenHeight> rgba{};
         bool onCanvas = false;  // the canvas shows the screen (not its state before the run)
+        Rect magnified;         // the region to magnify that the page was told of
     };
     State state_;
 };

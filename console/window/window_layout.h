@@ -1,13 +1,32 @@
 // Where the screen's picture goes inside the window.
 #pragma once
 
+#include <optional>
+
 #include "console/presenter.h"
 
 namespace console {
 
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
 // The picture's place in a drawing area of this many pixels: the largest whole scale that fits,
 // centred, with black bars around; an area smaller than the screen shows it shrunk whole.
 Rect pictureRect(int areaWidth, int areaHeight);
+
+// The screen pixel shown under a point of the window, as a person sees it: (windowX, windowY)
+// in the window's coordinates, which on a HiDPI display count fewer than the `drawable`'s
+// pixels; the picture placed in the drawable by pictureRect. Nullopt in the black bars, or
+// when either size is unknown.
+std::optional<ScreenPoint> screenPointAt(int windowX, int windowY, PixelSize window,
+                                         PixelSize drawable);
 
 // The whole scale at which the window opens on a display area of this size, leaving room for
 // the window's decorations; at least 1.

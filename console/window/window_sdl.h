@@ -12,6 +12,7 @@ namespace console {
 // Every SDL function the window uses, each with SDL's own prototype.
 // clang-format off
 #define QUORBEL_SDL_FUNCTIONS(X) \
+    X(CreateRGBSurfaceWithFormatFrom) \
     X(CreateRenderer) \
     X(CreateTexture) \
     X(CreateWindow) \
@@ -19,6 +20,7 @@ namespace console {
     X(DestroyTexture) \
     X(DestroyWindow) \
     X(FillRect) \
+    X(FreeSurface) \
     X(GetCurrentVideoDriver) \
     X(GetDisplayUsableBounds) \
     X(GetHint) \
@@ -26,6 +28,7 @@ namespace console {
     X(GetRendererOutputSize) \
     X(GetWindowFromID) \
     X(GetWindowID) \
+    X(GetWindowSize) \
     X(GetWindowSurface) \
     X(HasEvents) \
     X(InitSubSystem) \
@@ -45,6 +48,7 @@ namespace console {
     X(SetRenderDrawColor) \
     X(SetTextureScaleMode) \
     X(SetWindowFullscreen) \
+    X(SetWindowIcon) \
     X(SetWindowMinimumSize) \
     X(ShowWindow) \
     X(UnlockTexture) \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program with standard input from a pipe, a file and /dev/null.
 set -uo pipefail
-source "$(dirname "$0")/../support/lib.bash"
+source "$(dirname "$0")/../support/lib.bash" || exit 1
 quorbel="$1"
 unset DISPLAY WAYLAND_DISPLAY
 

@@ -1,7 +1,8 @@
 // Fuzzing the terminal's key decoder with arbitrary input bytes. A read from a terminal can
 // split a sequence anywhere, so the bytes fed in pieces must give exactly the events of the
-// same bytes fed at once; every key must be a key text (one byte, or byte 0 and a scan code),
-// and every reply must be safe to read as an answer to the start-up questions.
+// same bytes fed at once; the bytes held back never pass the decoder's bound; every key must be
+// a key text (one byte, or byte 0 and a scan code), every reply must be safe to read as an
+// answer to the start-up questions, and a mouse report carries no text.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<InputEvent> pieces;
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
         split.feed(bytes.substr(at, piece), pieces);
+        require(split.heldBytes() <= KeyDecoder::MaxSequence);
     }
     split.expire(pieces);
     require(!split.pending());
@@ -54,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bool plain = event.text.size() == 1;
             bool extended = event.text.size() == 2 && event.text[0] == '\0' && event.text[1] != 0;
             require(plain || extended);
+        } else if (event.kind == InputEvent::Mouse) {
+            require(event.text.empty());
         } else {
             require(!event.text.empty() && event.text[0] == '\x1b');
             console::terminal::noteReply(event.text, capabilities);

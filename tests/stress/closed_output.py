@@ -7,7 +7,7 @@ import signal
 import subprocess
 import sys
 
-from stress_lib import expect_eq, headless_env
+from stress_lib import processes, expect_eq, headless_env
 
 quorbel, replay = sys.argv[1], sys.argv[2]
 keys = b"1\x00M\r\r\x1b\rq"
@@ -19,7 +19,7 @@ def run(stdout, no_input=False, close=(), command=None):
         for fd in close:
             os.close(fd)
     feed = {"stdin": subprocess.DEVNULL} if no_input else {"input": keys}
-    return subprocess.run(command or [quorbel], stdout=stdout, stderr=subprocess.PIPE, timeout=60,
+    return processes.run(command or [quorbel], stdout=stdout, stderr=subprocess.PIPE, timeout=60,
                           env=headless_env(), preexec_fn=close_fds, **feed)
 
 

@@ -5,7 +5,7 @@ import subprocess
 import sys
 import tempfile
 
-from stress_lib import expect_eq, fail, headless_env
+from stress_lib import processes, expect_eq, fail, headless_env
 
 quorbel = sys.argv[1]
 
@@ -13,7 +13,7 @@ quorbel = sys.argv[1]
 def peak_rss_kib(data):
     """Peak resident memory of one run, as GNU time measures it for its child."""
     with tempfile.NamedTemporaryFile("r") as report:
-        result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, quorbel],
+        result = processes.run(["/usr/bin/time", "-f", "%M", "-o", report.name, quorbel],
                                 input=data, capture_output=True, timeout=300, env=headless_env())
         expect_eq(result.returncode, 0, "status")
         return int(report.read().split()[-1])
@@ -38,7 +38,7 @@ for setup in (b"1", b"2", b"3"):
     rss = peak_rss_kib(setup + flood)
     if rss > short_rss + allowed_growth_kib:
         fail(f"peak RSS {rss} KiB after 100 000 keys, {short_rss} KiB after three")
-result = subprocess.run([quorbel], input=b"1\r" + flood + b"\x1bq", capture_output=True,
+result = processes.run([quorbel], input=b"1\r" + flood + b"\x1bq", capture_output=True,
                         timeout=300, env=headless_env())
 expect_eq(result.returncode, 0, "status after Q")
 print(f"long_pipe: ok (peak RSS {rss} KiB, {short_rss} KiB for three keys)")

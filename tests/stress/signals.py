@@ -5,7 +5,7 @@ import subprocess
 import sys
 import time
 
-from stress_lib import expect_eq, fail, headless_env, pipe_bytes_left, wait_until
+from stress_lib import processes, expect_eq, fail, headless_env, pipe_bytes_left, wait_until
 from stress_lib import waiting_for_input
 
 quorbel = sys.argv[1]
@@ -20,7 +20,7 @@ screens = {
 for signum in (signal.SIGTERM, signal.SIGHUP):
     for name, keys in screens.items():
         what = f"{signal.Signals(signum).name} on the {name} screen"
-        game = subprocess.Popen([quorbel], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+        game = processes.start([quorbel], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, env=headless_env())
         game.stdin.write(keys)
         game.stdin.flush()

@@ -1,11 +1,14 @@
 """Shared by the fault tests: start the real program headless and watch it."""
+import array
 import fcntl
 import os
 import subprocess
 import sys
 import termios
 import time
-import array
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import processes  # noqa: E402, F401  (every run ends with the driver, on every path)
 
 
 def fail(message):
@@ -28,8 +31,8 @@ def headless_env():
 
 def run_piped(program, data, timeout=120, **kwargs):
     """Feeds `data` through a pipe; the timeout is a hang guard, not a speed goal."""
-    return subprocess.run([program], input=data, capture_output=True, timeout=timeout,
-                          env=headless_env(), **kwargs)
+    return processes.run([program], input=data, capture_output=True, timeout=timeout,
+                         env=headless_env(), **kwargs)
 
 
 def pipe_bytes_left(fd):

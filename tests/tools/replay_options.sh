@@ -16,6 +16,14 @@ for bad in "Upp" "0x1" "0xZZ" "ext:0x" "ext:12" "--clock 25:00:00.00" "--clock 1
   [[ -s "$work/out" ]] && fail "output for '$bad'"
 done
 
+# --help: every option and every kind of token, on standard output, status 0, nothing run.
+"$replay" --help > "$work/help" 2> "$work/err"; expect_eq $? 0 "status of --help"
+[[ -s "$work/err" ]] && fail "--help wrote to standard error"
+for want in --text --colors "--png FILE" "--clock HH:MM:SS.CC" "--keys FILE" --help \
+            "Up Down Left Right Enter Esc" 0xNN ext:0xNN click:X,Y "Exit status"; do
+  grep -qF -- "$want" "$work/help" || fail "--help does not document '$want'"
+done
+
 # --text: 30 rows of 80 characters; the title screen as it stands.
 "$replay" --text > "$work/title" || fail "title run"
 expect_eq "$(wc -l < "$work/title")" 30 "text rows"

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s\n", error.c_str(), replay::Usage);
         return 2;
     }
+    if (options->help) {
+        std::fputs(replay::Help, stdout);
+        return 0;
+    }
     if (options->decodeOnly) {
         // The benchmark's reference: the cost of reading and decoding the script alone.
         std::printf("%zu keys\n", options->keys.size());

@@ -17,7 +17,39 @@ namespace replay {
 
 const char* const Usage =
     "usage: quorbel-replay [--clock HH:MM:SS.CC] [--png FILE] [--text] [--colors] "
-    "[--keys FILE] KEY...";
+    "[--keys FILE] KEY... (--help: every option and token)";
+
+const char* const Help = R"(usage: quorbel-replay [OPTION]... KEY...
+
+Runs the game headless, fed the keys in order, and reports its screen when they run out (if the
+game ends first, as it stood just before the display was restored). With no report option it
+only runs them, and its status says how the game ended.
+
+Options:
+  --text          print the 30 rows of the text grid (UTF-8): a cell's character while its
+                  pixels show exactly that glyph, a space for a blank cell, a light shade (U+2591)
+                  for other pixels
+  --colors        print the colour of each cell's character as a hex digit (0-f), '.' for a
+                  blank cell, '#' for other pixels
+  --png FILE      write the screen as a 640x480 PNG in the VGA palette
+  --clock HH:MM:SS.CC
+                  fix the time of day (hours below 24), so that a random board can be reproduced
+  --keys FILE     read more tokens from FILE, separated by white space, in its place among the keys
+  --help          print this help and exit
+
+Keys (tokens; names in any case):
+  Up Down Left Right Enter Esc   the keys the game tests
+  c               one character stands for itself: 1, q, Q, x, a space...
+  0xNN            the byte NN in hex (0x0d is Enter, 0x1b Escape, 0x03 Ctrl+C)
+  ext:0xNN        an extended key: byte 0, then the scan code NN (ext:0x4d is Right)
+  click:X,Y       a click or a tap at screen pixel X,Y (X 0-639, Y 0-479, decimal), turned into
+                  the keys it stands for on the screen then shown, as in every presenter
+
+Exit status: 0 when the keys ran out or the game ended normally (Q in play), 1 after a fatal
+run-time error, 2 for a bad option or token, or a report that could not be written.
+
+Example: quorbel-replay --text 1 Right Right Enter Down Enter
+)";
 
 namespace {
 
@@ -218,7 +250,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         bool hasValue = i + 1 < arguments.size();
-        if (argument == "--text") {
+        if (argument == "--help") {
+            options.help = true;
+        } else if (argument == "--text") {
             options.text = true;
         } else if (argument == "--colors") {
             options.colors = true;

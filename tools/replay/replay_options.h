@@ -16,6 +16,7 @@ struct Options {
     std::string pngPath;                    // --png FILE
     bool text = false;                      // --text
     bool colors = false;                    // --colors
+    bool help = false;                      // --help
     std::vector<console::ScriptStep> keys;  // KEY... and the tokens of --keys FILE
     bool decodeOnly = false;  // --decode-only (not in the usage): read the keys, run nothing
 };
@@ -30,6 +31,7 @@ std::optional<console::ScriptStep> parseScriptToken(std::string_view token);
 // Nullopt and a one-line `error` for a malformed option or token.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
 
-extern const char* const Usage;
+extern const char* const Usage;  // one line, after an error
+extern const char* const Help;   // --help
 
 }  // namespace replay

@@ -1,13 +1,15 @@
 """Runs quorbel on a pseudo-terminal that answers its queries as a chosen terminal would, and
-decodes the images it draws: image_mode.py CASE QUORBEL REPLAY.
+decodes the images it draws: fake_terminal.py CASE QUORBEL REPLAY.
 
 Sixel images are decoded by libsixel (through ctypes), kitty graphics by hand."""
+import atexit
 import base64
 import ctypes
 import os
 import pty
 import re
 import select
+import shutil
 import struct
 import sys
 import tempfile
@@ -17,7 +19,7 @@ import fcntl
 import time
 import zlib
 
-from tmux_terminal import DEADLINE, Replay, VGA, wait_for
+from tmux_terminal import DEADLINE, Replay, VGA, processes, wait_for
 
 COLUMNS, ROWS, CELL_W, CELL_H = 100, 40, 8, 16
 
@@ -32,12 +34,15 @@ class FakeTerminal:
             if keep in os.environ:
                 env[keep] = os.environ[keep]
         self.started = time.monotonic()
+        parent = os.getpid()
         pid, fd = pty.fork()
         if pid == 0:
+            processes.fork_child(parent)
             size = struct.pack("HHHH", ROWS, COLUMNS, COLUMNS * CELL_W, ROWS * CELL_H)
             fcntl.ioctl(0, termios.TIOCSWINSZ, size)
             os.execve(quorbel, [quorbel], env)
         self.pid, self.fd = pid, fd
+        processes.watch_pid(pid)  # ended at the driver's exit if a check failed first
         self.lock = threading.Lock()
         self.closed = False
         threading.Thread(target=self._serve, daemon=True).start()
@@ -66,8 +71,9 @@ class FakeTerminal:
             pending = pending[-64:]  # a query cut in two
         self.closed = True
 
-    def pump(self):
-        """What the program wrote so far (answering happens in the background)."""
+    def written(self):
+        """What the program has written so far, read after a short pause (answering happens in
+        the background)."""
         time.sleep(0.005)
         with self.lock:
             return self.output
@@ -80,7 +86,7 @@ class FakeTerminal:
         self.type(b"q")
         end = time.monotonic() + DEADLINE
         while time.monotonic() < end:
-            self.pump()
+            self.written()
             done, status = os.waitpid(self.pid, os.WNOHANG)
             if done:
                 wait_for("the last output", lambda: self.closed)
@@ -98,9 +104,11 @@ class Sixel:
             ctypes.c_void_p]
 
     def paint(self, stream, canvas):
-        """Each "CSI row;col H" followed by a sixel image, painted onto the canvas."""
+        """Each "CSI row;col H" followed by a sixel image, painted onto the canvas. The image
+        is centred, with the row below it that sixel needs."""
+        top, left = (ROWS - 31) // 2, (COLUMNS - 80) // 2
         for m in re.finditer(rb"\x1b\[(\d+);(\d+)H(\x1bP[^\x1b]*\x1b\\)", stream):
-            row, column, data = int(m.group(1)) - 1, int(m.group(2)) - 1, m.group(3)
+            row, column, data = int(m.group(1)) - 1 - top, int(m.group(2)) - 1 - left, m.group(3)
             w, h = map(int, re.search(rb'"1;1;(\d+);(\d+)', data).groups())
             pixels = ctypes.POINTER(ctypes.c_ubyte)()
             palette = ctypes.POINTER(ctypes.c_ubyte)()
@@ -119,6 +127,10 @@ class Sixel:
 
 
 def paint_kitty(stream, canvas):
+    """Kitty images; the whole one is placed at the cell that centres it."""
+    top, left = (ROWS - 30) // 2, (COLUMNS - 80) // 2
+    placed = f"\x1b[{top + 1};{left + 1}H\x1b_Ga=d".encode()
+    assert b"\x1b_Ga=T" not in stream or placed in stream, stream[:200]
     keys, payload = {}, b""
     for m in re.finditer(rb"\x1b_G([^;\x1b]*)(?:;([^\x1b]*))?\x1b\\", stream):
         keys.update(dict(kv.split(b"=", 1) for kv in m.group(1).split(b",") if b"=" in kv))
@@ -141,12 +153,13 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
     def run(quorbel, replay_tool):
         term = FakeTerminal(quorbel, answers)
         workdir = tempfile.mkdtemp(prefix="quorbel-image-")
+        atexit.register(shutil.rmtree, workdir, True)
         canvas = [-1] * (640 * 480)
         painted = 0  # bytes of output already painted
 
         def paint_new():
             nonlocal painted
-            output = term.pump()
+            output = term.written()
             end = output.rfind(b"\x1b\\") + 2  # only whole sequences
             if end > painted:
                 paint(output[painted:end], canvas)
@@ -157,14 +170,14 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
                                .get(k, k.encode()) for k in keys))
             typed += keys
             want = [p for row in Replay(replay_tool, typed, workdir).pixels for p in row]
-            before = len(term.pump())
+            before = len(term.written())
             wait_for(f"the image after {typed}", lambda: paint_new() or canvas == want)
             if typed:  # a key redraws a rectangle, not the whole screen
-                assert len(term.pump()) - before < 20000, len(term.pump()) - before
+                assert len(term.written()) - before < 20000, len(term.written()) - before
         for mark in setup_marks:
-            assert mark in term.pump(), mark
+            assert mark in term.written(), mark
         assert term.finish() == 0
-        tail = term.pump()[-300:]
+        tail = term.written()[-300:]
         for mark in restore_marks + [b"\x1b[?1049l", b"\x1b[?25h", b"\x1b[?7h"]:
             assert mark in tail, (mark, tail)
     return run
@@ -173,10 +186,10 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
 def silent(quorbel, replay_tool):
     """A terminal that answers nothing: the program stops waiting and draws cells."""
     term = FakeTerminal(quorbel, {})
-    wait_for("the title in cells", lambda: b"Korvane" in term.pump())
+    wait_for("the title in cells", lambda: b"Korvane" in term.written())
     elapsed = time.monotonic() - term.started
     assert elapsed < 2, elapsed
-    assert b"\x1bP" not in term.pump() and b"\x1b_Ga=T" not in term.pump()
+    assert b"\x1bP" not in term.written() and b"\x1b_Ga=T" not in term.written()
     term.type(b"1\r")
     assert term.finish() == 0
 
@@ -184,10 +197,10 @@ def silent(quorbel, replay_tool):
 def keys_during_probe(quorbel, replay_tool):
     """A key typed while the program waits for the terminal's answers is kept for the game."""
     term = FakeTerminal(quorbel, {})
-    wait_for("the queries", lambda: b"\x1b[c" in term.pump())
+    wait_for("the queries", lambda: b"\x1b[c" in term.written())
     term.type(b"1")
     term.type(b"\x1b[?62;22c")
-    wait_for("the selection screen", lambda: b"Puzzle" in term.pump())
+    wait_for("the selection screen", lambda: b"Puzzle" in term.written())
     term.type(b"\r")
     assert term.finish() == 0
 

@@ -10,7 +10,7 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "support"))
 
-from tmux_terminal import Replay, Terminal, check_screen, wait_for  # noqa: E402
+from tmux_terminal import Replay, Terminal, wait_for  # noqa: E402
 from flood import flood_tokens  # noqa: E402
 
 CHUNK = 250  # keys per send-keys call
@@ -30,7 +30,7 @@ def main():
         last = []
 
         def same():
-            last[:] = check_screen(term.grid(), replay)
+            last[:] = term.check(replay)
             return not last
         try:
             wait_for("the screen replay gives after the 10 000 keys", same, deadline=120)

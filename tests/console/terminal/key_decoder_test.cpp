@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/terminal/terminal_probe.h"
+
 #include <string>
 #include <vector>
 
@@ -86,6 +88,11 @@ TEST(TerminalKeyDecoder, DecodesKeysToPcKeyTexts) {
          "x",
          {"x"}},
         {"Backspace (DEL) is 8", "\x7f", {"\b"}},
+        // Numbers longer than any terminal sends (found by fuzzing) are read without overflow
+        // and taken for what their form says; wrapped, these would read 2 (Insert) and 1 (F3).
+        {"long modifier, still the arrow", "\x1b[1;99999999999999A", {ext(0x48)}},
+        {"long tilde number, no key", "\x1b[4294967298~", {}},
+        {"long row: a position report, not F3", "\x1b[4294967297R", {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decodeWhole(c.bytes), c.keys) << c.name;
@@ -110,8 +117,21 @@ TEST(TerminalKeyDecoder, RepliesToQueriesAreNeverKeys) {
     std::vector<InputEvent> events;
     decoder.feed(replies, events);
     ASSERT_EQ(events.size(), 8u);
-    EXPECT_EQ(events[0], (InputEvent{InputEvent::Reply, "\x1b[?62;4;22c"}));
-    EXPECT_EQ(events[1], (InputEvent{InputEvent::Reply, "\x1b_Gi=31;OK\x1b\\"}));
+    EXPECT_EQ(events[0], (InputEvent{InputEvent::Reply, "\x1b[?62;4;22c", {}}));
+    EXPECT_EQ(events[1], (InputEvent{InputEvent::Reply, "\x1b_Gi=31;OK\x1b\\", {}}));
+}
+
+TEST(TerminalKeyDecoder, RepliesWithLongNumbersAreReadWithoutOverflow) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.feed("\x1b[?99999999999999;4c\x1b[6;4294967296;4294967296t", events);  // 2^32
+    ASSERT_EQ(events.size(), 2u);
+    Capabilities capabilities;
+    EXPECT_TRUE(noteReply(events[0].text, capabilities));  // the device attributes
+    EXPECT_TRUE(capabilities.sixel);
+    noteReply(events[1].text, capabilities);
+    EXPECT_GT(capabilities.cellWidth, 0);
+    EXPECT_GT(capabilities.cellHeight, 0);
 }
 
 TEST(TerminalKeyDecoder, HoldsAnIncompleteSequenceUntilMoreComesOrTimeRunsOut) {
@@ -137,6 +157,97 @@ TEST(TerminalKeyDecoder, HoldsAnIncompleteSequenceUntilMoreComesOrTimeRunsOut) {
     decoder.expire(events);
     decoder.feed("q", events);
     EXPECT_EQ(keysOf(events), std::vector<std::string>{"q"});
+}
+
+// A sequence longer than the decoder holds is dropped whole, however it is cut into reads, and
+// what follows its end is decoded afresh; the bytes held stay bounded meanwhile.
+TEST(TerminalKeyDecoder, DropsOverlongSequencesWholeAndHoldsBoundedBytes) {
+    const std::size_t over = KeyDecoder::MaxSequence + 1;
+    struct LongCase {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> keys;
+        std::size_t replies;
+    };
+    const std::vector<LongCase> cases = {
+        {"an OSC string just within the limit is a reply",
+         "1\x1b]" + std::string(KeyDecoder::MaxSequence - 3, 'x') + "\a2",
+         {"1", "2"},
+         1},
+        {"an OSC string over the limit, BEL-ended",
+         "1\x1b]" + std::string(over, 'x') + "\a2",
+         {"1", "2"},
+         0},
+        {"an APC string over the limit, ST-ended",
+         "\x1b_G" + std::string(over, '\x1b') + "\\q",
+         {"q"},
+         0},
+        {"a DCS string over the limit", "\x1bP" + std::string(3 * over, '1') + "\x1b\\q", {"q"}, 0},
+        {"CSI parameters over the limit", "\x1b[1;" + std::string(over, '5') + "A\r", {"\r"}, 0},
+        {"SS3 modifier over the limit", "\x1bO" + std::string(over, '5') + "Bq", {"q"}, 0},
+    };
+    for (const LongCase& c : cases) {
+        for (std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{4096}}) {
+            KeyDecoder decoder;
+            std::vector<InputEvent> events;
+            for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+                decoder.feed(std::string_view(c.bytes).substr(at, piece), events);
+                ASSERT_LE(decoder.heldBytes(), KeyDecoder::MaxSequence) << c.name;
+            }
+            decoder.expire(events);
+            EXPECT_EQ(keysOf(events), c.keys) << c.name << " in reads of " << piece;
+            EXPECT_EQ(events.size() - keysOf(events).size(), c.replies) << c.name;
+        }
+    }
+    // Four megabytes of a string that never ends, in reads of 4096 bytes: the bytes held stay
+    // bounded, and once the waiting time is over the next key is a key again.
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.feed("\x1b]", events);
+    const std::string read(4096, 'x');
+    for (int i = 0; i < 1024; ++i) {
+        decoder.feed(read, events);
+        ASSERT_LE(decoder.heldBytes(), KeyDecoder::MaxSequence);
+    }
+    EXPECT_TRUE(events.empty());
+    decoder.expire(events);
+    decoder.feed("q", events);
+    EXPECT_EQ(keysOf(events), std::vector<std::string>{"q"});
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST(TerminalKeyDecoder, MouseReportsInSgrAndX10Forms) {
+    struct MouseCase {
+        const char* name;
+        std::string bytes;
+        std::vector<MouseReport> reports;
+    };
+    const std::vector<MouseCase> cases = {
+        {"SGR press and release",
+         "\x1b[<0;12;5M\x1b[<0;12;5m",
+         {{0, 12, 5, true}, {0, 12, 5, false}}},
+        {"SGR right button, wheel, large cells",
+         "\x1b[<2;300;200M\x1b[<64;1;1M",
+         {{2, 300, 200, true}, {64, 1, 1, true}}},
+        {"X10 press and release", "\x1b[M +%\x1b[M#+%", {{0, 11, 5, true}, {3, 11, 5, false}}},
+        {"SGR with numbers too long to hold", "\x1b[<0;99999999999;1M", {{0, 999999, 1, true}}},
+        {"SGR without its three numbers is nothing", "\x1b[<0;5M", {}},
+    };
+    for (const MouseCase& c : cases) {
+        KeyDecoder decoder;
+        std::vector<InputEvent> events;
+        decoder.feed("1" + c.bytes + "2", events);
+        std::vector<MouseReport> reports;
+        for (const InputEvent& event : events) {
+            if (event.kind == InputEvent::Mouse) {
+                reports.push_back(event.mouse);
+            }
+        }
+        EXPECT_EQ(reports, c.reports) << c.name;
+        EXPECT_EQ(keysOf(events), (std::vector<std::string>{"1", "2"})) << c.name;
+        EXPECT_EQ(decodeBytewise("1" + c.bytes + "2"), (std::vector<std::string>{"1", "2"}))
+            << c.name;
+    }
 }
 
 }  // namespace

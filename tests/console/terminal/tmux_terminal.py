@@ -13,13 +13,14 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from png_reader import read_png  # noqa: E402
+import processes  # noqa: E402  (the tmux server ends with the driver, on every path)
 
 VGA = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
        (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
        (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
 # ANSI numbers red-green-blue, VGA blue-green-red.
 ANSI_TO_VGA = [(a & 8) | ((a & 1) << 2) | (a & 2) | ((a & 4) >> 2) for a in range(16)]
-UPPER_HALF = "\u2580"
+UPPER_HALF, LOWER_HALF = "\u2580", "\u2584"
 DEADLINE = float(os.environ.get("QUORBEL_TEST_DEADLINE", "20"))
 
 
@@ -99,13 +100,14 @@ def parse_capture(text, rows, columns):
     return grid, forms
 
 
-def sub_pixel(grid, x, y):
-    """The colour of sub-pixel (x, y): a half block gives fg over bg, a space its bg."""
-    cell = grid[y // 2][x]
+def sub_pixel(grid, x, y, top=0, left=0):
+    """The colour of sub-pixel (x, y) of a picture whose top-left cell is (top, left): "▀"
+    gives fg over bg, "▄" bg over fg, a space its bg."""
+    cell = grid[top + y // 2][left + x]
     if cell.char == " ":
         return cell.bg
-    if cell.char == UPPER_HALF:
-        return cell.fg if y % 2 == 0 else cell.bg
+    if cell.char in (UPPER_HALF, LOWER_HALF):
+        return cell.fg if (y % 2 == 0) == (cell.char == UPPER_HALF) else cell.bg
     return "text"
 
 
@@ -158,36 +160,70 @@ def compacted_board(replay):
     return (top, left), [[box[y][x] for x in columns] for y in rows]
 
 
-def check_screen(grid, replay):
-    """Every text cell as its character in its colour on black, the board as its compacted
-    picture, every other cell blank black. Returns a list of differences."""
+def used_extent(replay):
+    """(columns, rows) of the picture that hold something, as the terminal lays it out: the
+    text where it is, the board compacted to its own size."""
+    columns = rows = 0
+    for r in range(30):
+        for c in range(80):
+            if replay.text[r][c] not in (" ", "\u2591"):
+                columns, rows = max(columns, c + 1), max(rows, r + 1)
+    board = compacted_board(replay)
+    if board:
+        (top, left), picture = board
+        columns = max(columns, left + len(picture[0]))
+        rows = max(rows, top + (len(picture) + 1) // 2)
+    return columns, rows
+
+
+def origin(columns, rows):
+    """The terminal cell of the picture's top-left corner: centred where it has room."""
+    return ((rows - 30) // 2 if rows >= 30 else 0, (columns - 80) // 2 if columns >= 80 else 0)
+
+
+def check_screen(grid, replay, columns=80, rows=30):
+    """On a terminal of columns x rows: every text cell as its character in its colour on black,
+    the board as its compacted picture, every other cell of the picture blank black, all of it
+    where the picture's corner goes (see origin), and nothing around it. Returns a list of
+    differences."""
     problems = []
     covered = set()
+    top0, left0 = origin(columns, rows)
+    shown_rows, shown_columns = min(30, rows), min(80, columns)
     board = compacted_board(replay)
     if board:
         (top, left), picture = board
         for y, line in enumerate(picture):
             for x, color in enumerate(line):
-                got = sub_pixel(grid, left + x, 2 * top + y)
+                got = sub_pixel(grid, left + x, 2 * top + y, top0, left0)
                 if got != color:
                     problems.append(f"board sub-pixel {x},{y}: {got} not {color}")
                 covered.add((top + y // 2, left + x))
     for r in range(30):
         for c in range(80):
             want, color = replay.text[r][c], replay.colors[r][c]
-            cell = grid[r][c]
+            if r >= shown_rows or c >= shown_columns:
+                if want not in (" ", "\u2591") or (r, c) in covered:
+                    problems.append(f"cell {r + 1},{c + 1} holds {want!r} but is not shown")
+                continue
+            cell = grid[top0 + r][left0 + c]
             if want not in (" ", "\u2591"):
                 if (cell.char, cell.fg, cell.bg) != (want, int(color, 16), 0):
                     problems.append(f"cell {r + 1},{c + 1}: {cell} not {want!r} in {color}")
             elif (r, c) not in covered and want == " ":
                 if cell.char != " " or cell.bg != 0:
                     problems.append(f"cell {r + 1},{c + 1}: {cell} not blank")
+    for r in range(rows):
+        for c in range(columns):
+            inside = top0 <= r < top0 + shown_rows and left0 <= c < left0 + shown_columns
+            if not inside and (grid[r][c].char != " " or grid[r][c].bg is not None):
+                problems.append(f"terminal cell {r + 1},{c + 1} outside the picture: {grid[r][c]}")
     return problems
 
 
-def board_from_terminal(grid):
+def board_from_terminal(grid, top=0, left=0):
     """The 25 cell insides read from the half-block board: 1 lit (colour 11), 0 dark."""
-    return [{11: 1, 0: 0}.get(sub_pixel(grid, 3 * c + 1, 3 * r + 1), -1)
+    return [{11: 1, 0: 0}.get(sub_pixel(grid, 3 * c + 1, 3 * r + 1, top, left), -1)
             for r in range(5) for c in range(5)]
 
 
@@ -197,7 +233,8 @@ def board_from_replay(replay):
 
 
 class Terminal:
-    """A tmux server of our own with one window of a fixed size."""
+    """A tmux server of our own with one window of a fixed size. The server runs in the
+    foreground as the driver's child (tmux -D), so that it cannot outlive the driver."""
 
     def __init__(self, name, columns, rows):
         self.workdir = tempfile.mkdtemp(prefix=f"quorbel-{name}-")
@@ -208,36 +245,100 @@ class Terminal:
         for keep in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if keep in os.environ:
                 self.env[keep] = os.environ[keep]
+        self.server = None
+        try:
+            self.server = processes.start(
+                ["tmux", "-L", self.socket, "-f", "/dev/null", "-D"], env=self.env,
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(self.workdir, "tmux-server.log"), "w"))
+            wait_for("the tmux server", self._server_answers)
+        except BaseException:
+            self.close()
+            raise
+
+    def _server_answers(self):
+        if self.server.poll() is not None:
+            raise AssertionError(f"the tmux server ended with status {self.server.returncode}")
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "list-sessions"],
+                              env=self.env, capture_output=True).returncode == 0
 
     def tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
                               env=self.env, check=check, capture_output=True, text=True).stdout
 
-    def start(self, command, environment=None, stdin=None):
+    def start(self, command, environment=None, stdin=None, stdout=None, entered=True,
+              record=False):
         """Runs `command` (a list) in the pane once released by go(); the pane's shell records
-        the terminal settings before and after it and its exit status."""
-        env_args = " ".join(f"{k}='{v}'" for k, v in (environment or {}).items())
+        the terminal settings before and after it and its exit status. The program's TERM is
+        tmux's own unless `environment` says otherwise (None: not set). Waits until the program
+        has entered the alternate screen when `entered`. With `record`, what the pane is sent
+        from then on is kept for written()."""
+        environment = {"TERM": "tmux-256color", **(environment or {})}
+        unset = " ".join(f"-u {k}" for k, v in environment.items() if v is None)
+        env_args = unset + " " + " ".join(f"{k}='{v}'" for k, v in environment.items()
+                                          if v is not None)
         program = " ".join(f"'{part}'" for part in command)
         d = self.workdir
         script = (f"stty -a > {d}/stty-before; echo BEFORE-QUORBEL; "
                   f"while [ ! -e {d}/go ]; do sleep 0.01; done; "
+                  f"ulimit -c 0; "
                   f"env -u DISPLAY -u WAYLAND_DISPLAY -u TMUX -u COLORTERM {env_args} {program}"
-                  f"{' < ' + stdin if stdin else ''} 2> {d}/stderr; "
+                  f"{' < ' + stdin if stdin else ''}{' > ' + stdout if stdout else ''}"
+                  f" 2> {d}/stderr; "
                   f"echo $? > {d}/status.tmp; mv {d}/status.tmp {d}/status; "
                   f"stty -a > {d}/stty-after; exec sleep 600")
         self.tmux("new-session", "-d", "-x", str(self.columns), "-y", str(self.rows),
                   "sh", "-c", script)
         wait_for("the pane's shell", lambda: "BEFORE-QUORBEL" in self.text())
         self.flags_before = self.flags()
+        if record:
+            self.tmux("pipe-pane", "-O", f"cat > {d}/written")
         open(os.path.join(d, "go"), "w").close()
         # Raw mode comes before the alternate screen: from then on keys arrive as typed.
-        wait_for("the program's start", lambda: self.flags().startswith("1 "))
+        if entered:
+            wait_for("the program's start", lambda: self.flags().startswith("1 "))
+
+    def start_shell(self, environment=None):
+        """An interactive bash in the pane, with job control, its prompt "$ " and the
+        program's environment (as start gives it); lines are typed with type_line."""
+        environment = {"TERM": "tmux-256color", **(environment or {})}
+        env = ["env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "TMUX", "-u", "COLORTERM"]
+        env += [f"-u{k}" for k, v in environment.items() if v is None]
+        env += [f"{k}={v}" for k, v in environment.items() if v is not None]
+        self.tmux("new-session", "-d", "-x", str(self.columns), "-y", str(self.rows),
+                  *env, "PS1=$ ", "bash", "--norc", "--noprofile", "-i")
+        wait_for("the shell's prompt", lambda: self.text().rstrip().endswith("$"))
+        self.type_line("ulimit -c 0")
+        self.flags_before = self.flags()
+
+    def written(self):
+        """The bytes the pane was sent since start(record=True)."""
+        with open(os.path.join(self.workdir, "written"), "rb") as output:
+            return output.read()
+
+    def type_line(self, line):
+        self.tmux("send-keys", "-l", line)
+        self.tmux("send-keys", "Enter")
 
     def flags(self):
-        return self.tmux("display", "-p", "#{alternate_on} #{cursor_flag} #{wrap_flag}").strip()
+        """Alternate screen, cursor shown, autowrap, and the mouse reports asked for (any,
+        presses and releases, SGR's form)."""
+        return self.tmux("display", "-p", "#{alternate_on} #{cursor_flag} #{wrap_flag} "
+                         "#{mouse_any_flag} #{mouse_standard_flag} #{mouse_sgr_flag}").strip()
+
+    def click(self, column, row, button=0):
+        """A press and a release of `button` at terminal cell (column, row), from 1, as xterm
+        reports them in SGR's form."""
+        self.tmux("send-keys", "-l", f"\x1b[<{button};{column};{row}M\x1b[<{button};{column};{row}m")
 
     def capture(self):
         return parse_capture(self.tmux("capture-pane", "-p", "-e", "-N"), self.rows, self.columns)
+
+    def origin(self):
+        return origin(self.columns, self.rows)
+
+    def check(self, replay):
+        return check_screen(self.grid(), replay, self.columns, self.rows)
 
     def grid(self):
         return self.capture()[0]
@@ -275,9 +376,11 @@ class Terminal:
         before, after = settings("stty-before"), settings("stty-after")
         assert before == after, f"terminal settings changed:\n{before}\n{after}"
         wait_for("flags as before", lambda: self.flags() == self.flags_before)
-        assert self.flags_before == "0 1 1", self.flags_before
+        assert self.flags_before == "0 1 1 0 0 0", self.flags_before
         assert "BEFORE-QUORBEL" in self.text(), self.text()
 
     def close(self):
-        self.tmux("kill-server", check=False)
+        if self.server:
+            self.tmux("kill-server", check=False)
+            processes.stop(self.server)
         shutil.rmtree(self.workdir, ignore_errors=True)

@@ -13,8 +13,19 @@ import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../../..");
-export const webDir = process.env.QUORBEL_WEB_DIR || path.join(root, "build/web-test");
+export const webDir = process.env.QUORBEL_WEB_DIR || path.join(root, "build/web-test/site");
 const replayTool = process.env.QUORBEL_REPLAY || path.join(root, "build/release/quorbel-replay");
+// The desktop icon, drawn by the native build beside its replay tool.
+export const desktopIconFile = path.join(path.dirname(replayTool), "quorbel.png");
+
+// Node's test runner starts each test file in a process of its own, and does not end them when
+// it is ended itself: should the runner go, this process goes too, and its browser with it
+// (playwright-core closes the browser at exit; chromium-with-parent.sh if this process is
+// killed outright).
+const runner = process.ppid;
+setInterval(() => {
+  if (process.ppid !== runner) process.exit(1);
+}, 250).unref();
 
 export const Width = 640;
 export const Height = 480;
@@ -23,6 +34,8 @@ const mimeTypes = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript",
   ".wasm": "application/wasm",
+  ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 // A static server for the built page on 127.0.0.1 at a free port.
@@ -52,34 +65,55 @@ function chromiumPath() {
 
 export function launchBrowser() {
   return chromium.launch({
-    executablePath: chromiumPath(),
+    executablePath: path.join(here, "chromium-with-parent.sh"),
+    env: { ...process.env, QUORBEL_CHROMIUM: chromiumPath() },
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
            "--disable-sync", "--no-first-run", "--disable-quic"],
   });
 }
 
-// A fresh page on the game; `problems` collects page errors and console errors and warnings.
-export async function openGame(browser, url, contextOptions = {}, beforeLoad = async () => {}) {
+// A fresh page loading the game, not waited for; `problems` collects page errors and console
+// errors and warnings.
+export async function openPage(browser, url, contextOptions = {}, beforeLoad = async () => {}) {
   const context = await browser.newContext({ timezoneId: "UTC", ...contextOptions });
-  const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-  page.on("console", (message) => {
-    if (message.type() === "error" || message.type() === "warning") {
-      problems.push(`console ${message.type()}: ${message.text()}`);
-    }
-  });
-  await beforeLoad(page);
-  await page.goto(url);
-  await page.waitForFunction(() => window.quorbel.presents > 0 || window.quorbel.state === "ended");
-  if (await page.evaluate(() => window.quorbel.state === "ended")) {
-    throw new Error(`the game did not start: ${problems.join("; ")}`);
+  const close = () => context.close();
+  try {
+    const page = await context.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    page.on("console", (message) => {
+      if (message.type() === "error" || message.type() === "warning") {
+        problems.push(`console ${message.type()}: ${message.text()}`);
+      }
+    });
+    await beforeLoad(page);
+    await page.goto(url);
+    return { page, problems, close };
+  } catch (error) {
+    await close();
+    throw error;
   }
-  return { page, problems, close: () => context.close() };
+}
+
+// A fresh page on the game, once it shows its first frame.
+export async function openGame(browser, url, contextOptions, beforeLoad) {
+  const game = await openPage(browser, url, contextOptions, beforeLoad);
+  try {
+    await game.page.waitForFunction(() => window.quorbel.presents > 0 ||
+                                           !["loading", "playing"].includes(window.quorbel.state));
+    if (await game.page.evaluate(() => window.quorbel.presents === 0)) {
+      throw new Error(`the game did not start: ${game.problems.join("; ")}`);
+    }
+    return game;
+  } catch (error) {
+    await game.close();
+    throw error;
+  }
 }
 
 // One server and one browser for a whole test file, started before its first test and closed
-// after its last; the function returned opens a fresh page on the game, as openGame does.
+// after its last; the function returned opens a fresh page on the game, as openGame does, and
+// its `page` member one that is not waited for, as openPage does.
 export function sharedGame() {
   let server;
   let browser;
@@ -91,7 +125,11 @@ export function sharedGame() {
     await browser?.close();
     server?.close();
   });
-  return (contextOptions, beforeLoad) => openGame(browser, server.url, contextOptions, beforeLoad);
+  const open = (contextOptions, beforeLoad) =>
+    openGame(browser, server.url, contextOptions, beforeLoad);
+  open.page = (contextOptions, beforeLoad) =>
+    openPage(browser, server.url, contextOptions, beforeLoad);
+  return open;
 }
 
 // Replay key tokens as keys for page.keyboard.press.
@@ -103,29 +141,67 @@ export async function pressKeys(page, tokens) {
   for (const token of tokens) await page.keyboard.press(browserKey(token));
 }
 
-// The canvas's RGBA pixels.
+// Where the centre of screen pixel (x, y) is on the page, in CSS pixels: on the picture of the
+// whole screen, or, given the region it shows, on the magnified view.
+export async function pagePoint(page, x, y, magnifiedRegion = null) {
+  return page.evaluate(([x, y, region]) => {
+    const shown = region ? document.getElementById("magnifier")
+      : [...document.querySelectorAll("#screen, #sharp")].find((canvas) => !canvas.hidden);
+    region ??= { left: 0, top: 0, width: 640, height: 480 };
+    const box = shown.getBoundingClientRect();
+    return { x: box.left + ((x - region.left + 0.5) * box.width) / region.width,
+             y: box.top + ((y - region.top + 0.5) * box.height) / region.height };
+  }, [x, y, magnifiedRegion]);
+}
+
+// The screen's RGBA pixels as the page shows them: the canvas itself, or, where the scale is not
+// whole, the whole-scaled copy that is shown instead, read back one pixel per screen pixel. A
+// pixel whose block in the copy is not of one colour reads as (1, 2, 3, 0), which no screen has.
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
+    const screen = document.getElementById("screen");
+    const sharp = document.getElementById("sharp");
+    const shown = sharp.hidden ? screen : sharp;
+    const scale = shown.width / 640;
     // Read through a copy of the test's own: repeated reads of the page's canvas would make
     // Chrome warn in the console.
-    window.testCopy ??= new OffscreenCanvas(640, 480).getContext("2d", { willReadFrequently: true });
-    window.testCopy.clearRect(0, 0, 640, 480);
-    window.testCopy.drawImage(document.getElementById("screen"), 0, 0);
-    const data = window.testCopy.getImageData(0, 0, 640, 480).data;
+    if (window.testCopy?.canvas.width !== shown.width) {
+      window.testCopy = new OffscreenCanvas(shown.width, shown.height)
+        .getContext("2d", { willReadFrequently: true });
+    }
+    window.testCopy.clearRect(0, 0, shown.width, shown.height);
+    window.testCopy.drawImage(shown, 0, 0);
+    const data = window.testCopy.getImageData(0, 0, shown.width, shown.height).data;
+    const pixels = new Uint8Array(640 * 480 * 4);
+    const at = (x, y) => (y * shown.width + x) * 4;
+    for (let y = 0; y < 480; y++) {
+      for (let x = 0; x < 640; x++) {
+        const first = at(x * scale, y * scale);
+        let uniform = true;
+        for (let dy = 0; dy < scale && uniform; dy++) {
+          for (let dx = 0; dx < scale && uniform; dx++) {
+            const other = at(x * scale + dx, y * scale + dy);
+            for (let c = 0; c < 4; c++) uniform &&= data[other + c] === data[first + c];
+          }
+        }
+        pixels.set(uniform ? data.subarray(first, first + 4) : [1, 2, 3, 0], (y * 640 + x) * 4);
+      }
+    }
     let text = "";
-    for (let at = 0; at < data.length; at += 0x8000) {
-      text += String.fromCharCode.apply(null, data.subarray(at, at + 0x8000));
+    for (let at = 0; at < pixels.length; at += 0x8000) {
+      text += String.fromCharCode.apply(null, pixels.subarray(at, at + 0x8000));
     }
     return btoa(text);
   });
   return Buffer.from(base64, "base64");
 }
 
-// An 8-bit RGB PNG without interlace (what the replay tool writes) as RGBA pixels.
-export function decodePng(file) {
-  const bytes = fs.readFileSync(file);
+// An 8-bit RGB or RGBA PNG without interlace (what the replay tool and the icon maker write)
+// as { width, height, rgba }.
+export function decodePngImage(bytes) {
   let width = 0;
   let height = 0;
+  let channels = 0;
   const data = [];
   for (let at = 8; at < bytes.length;) {
     const length = bytes.readUInt32BE(at);
@@ -134,22 +210,23 @@ export function decodePng(file) {
     if (type === "IHDR") {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) throw new Error("not 8-bit RGB");
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error("not 8-bit RGB or RGBA");
     } else if (type === "IDAT") {
       data.push(body);
     }
     at += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * 3;
+  const stride = width * channels;
   const rgb = Buffer.alloc(stride * height);
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; x++) {
-      const left = x >= 3 ? rgb[y * stride + x - 3] : 0;
+      const left = x >= channels ? rgb[y * stride + x - channels] : 0;
       const up = y > 0 ? rgb[(y - 1) * stride + x] : 0;
-      const upLeft = x >= 3 && y > 0 ? rgb[(y - 1) * stride + x - 3] : 0;
+      const upLeft = x >= channels && y > 0 ? rgb[(y - 1) * stride + x - channels] : 0;
       let guess = 0;
       if (filter === 1) guess = left;
       else if (filter === 2) guess = up;
@@ -162,9 +239,15 @@ export function decodePng(file) {
       rgb[y * stride + x] = (line[x] + guess) & 255;
     }
   }
+  if (channels === 4) return { width, height, rgba: rgb };
   const rgba = Buffer.alloc(width * height * 4, 255);
   for (let i = 0; i < width * height; i++) rgb.copy(rgba, i * 4, i * 3, i * 3 + 3);
-  return rgba;
+  return { width, height, rgba };
+}
+
+// The replay tool's 640×480 PNG as RGBA pixels.
+export function decodePng(file) {
+  return decodePngImage(fs.readFileSync(file)).rgba;
 }
 
 // The replay tool's screen after `tokens`, as RGBA pixels.

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -27,10 +26,17 @@ std::map<std::string, int> pageScanCodes() {
     if (table == std::string::npos || end == std::string::npos) {
         return codes;
     }
+    // Entries read by hand: std::regex draws false warnings from g++ 12 under the sanitizers.
     std::string entries = page.substr(table, end - table);
-    std::regex entry(R"re(\["(\w+)",\s*0x([0-9A-Fa-f]{2})\])re");
-    for (std::sregex_iterator it(entries.begin(), entries.end(), entry), last; it != last; ++it) {
-        codes[(*it)[1]] = std::stoi((*it)[2], nullptr, 16);
+    for (std::size_t at = entries.find("[\""); at != std::string::npos;
+         at = entries.find("[\"", at + 1)) {
+        std::size_t nameEnd = entries.find('"', at + 2);
+        std::size_t number = entries.find("0x", nameEnd);
+        if (nameEnd == std::string::npos || number == std::string::npos) {
+            break;
+        }
+        codes[entries.substr(at + 2, nameEnd - at - 2)] =
+            std::stoi(entries.substr(number + 2, 2), nullptr, 16);
     }
     return codes;
 }

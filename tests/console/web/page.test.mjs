@@ -90,82 +90,85 @@ describe("keys", () => {
 });
 
 describe("focus", () => {
-  test("the canvas has focus on load; on blur the page says so, and a click brings it back", () =>
+  test("the game has focus on load; on blur the page says so, and a click brings it back", () =>
     withGame(async (page) => {
       const notice = page.locator("#focus-notice");
-      assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+      assert.equal(await page.evaluate(() => document.activeElement.id), "stage");
       assert.equal(await notice.isVisible(), false);
-      await page.evaluate(() => document.getElementById("screen").blur());
+      await page.evaluate(() => document.getElementById("stage").blur());
       await notice.waitFor({ state: "visible" });
-      assert.match(await notice.textContent(), /click to play/i);
+      assert.equal(await notice.textContent(), "Click to play");
       await notice.click();
       await notice.waitFor({ state: "hidden" });
-      assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+      assert.equal(await page.evaluate(() => document.activeElement.id), "stage");
+      // The click that brings the focus back presses nothing: the screen is the title's.
+      await waitForCanvas(page, replayPixels([]));
       await pressKeys(page, ["1", "Right"]);
       await waitForCanvas(page, replayPixels(["1", "Right"]));
     }));
 });
 
-describe("touch", () => {
-  test("the pad sends exactly its keys", () =>
-    withGame(async (page) => {
-      const pad = page.locator("#pad");
-      assert.ok(await pad.isVisible());
-      const tap = (token) => page.locator(`#pad [data-key="${browserKey(token)}"]`).tap();
-      // Each button of the pad, in an order that shows it on the screen.
-      const taps = ["1", "Right", "Down", "Enter", "Left", "Enter", "Up", "Enter", "Esc", "2", "3",
-                    "Right"];
-      for (const token of taps) await tap(token);
-      await waitForCanvas(page, replayPixels(taps));
-      for (const button of await pad.locator("button").all()) {
-        const box = await button.boundingBox();
-        assert.ok(box.width >= 44 && box.height >= 44, "a thumb-sized button");
-      }
-      await tap("q");
-      await page.waitForFunction(() => window.quorbel.state === "ended");
-    }, { hasTouch: true, isMobile: true, viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 }));
-
-  test("there is no pad without a touch screen", () =>
+describe("without a touch screen", () => {
+  test("there is no pad and no magnified board", () =>
     withGame(async (page) => {
       assert.equal(await page.locator("#pad").isVisible(), false);
+      assert.equal(await page.locator("#magnifier").isVisible(), false);
     }));
 });
 
 describe("layout", () => {
-  const phone = { hasTouch: true, isMobile: true };
+  const touch = { hasTouch: true, isMobile: true };
+  // On a desktop a whole number of device pixels per screen pixel, unless the screen could be a
+  // quarter larger or more (below the screen, a row for the fullscreen button); with touch the
+  // screen fills the width in portrait and the height beside the pad in landscape.
   const cases = [
     // viewport, device pixel ratio, device pixels per screen pixel, more context options
-    [{ width: 1280, height: 720 }, 1, 1],
-    [{ width: 1300, height: 1000 }, 1, 2],
+    [{ width: 1300, height: 1100 }, 1, 2],
     [{ width: 1000, height: 800 }, 2, 3],
     [{ width: 1000, height: 800 }, 1.5, 2],
+    [{ width: 1280, height: 720 }, 1, 672 / 480],
+    [{ width: 1920, height: 940 }, 1, 892 / 480],
+    [{ width: 2560, height: 1400 }, 1, 1352 / 480],
     [{ width: 400, height: 300 }, 1, 1],
-    [{ width: 412, height: 915 }, 2.625, 1, phone],
-    [{ width: 915, height: 412 }, 2.625, 1, phone],
-    [{ width: 1024, height: 1366 }, 2, 3, phone],
+    [{ width: 412, height: 915 }, 2.625, (412 * 2.625) / 640, touch],
+    [{ width: 915, height: 412 }, 2.625, ((412 * 4) / 3) * 2.625 / 640, touch],
+    [{ width: 1024, height: 1366 }, 2, 3.2, touch],
   ];
   for (const [viewport, ratio, scale, more = {}] of cases) {
+    const whole = Number.isInteger(scale);
     const name = `${viewport.width}x${viewport.height} at ratio ${ratio}` +
-      `${more.hasTouch ? " with touch" : ""}: scale ${scale}, centred`;
+      `${more.hasTouch ? " with touch" : ""}: scale ${Math.round(scale * 1000) / 1000}` +
+      `${whole ? "" : " from a whole-scaled copy"}${more.hasTouch ? "" : ", centred"}`;
     test(name, () =>
       withGame(async (page) => {
         const layout = await page.evaluate(() => {
-          const canvas = document.getElementById("screen");
-          const box = canvas.getBoundingClientRect();
-          const pad = document.getElementById("pad").getBoundingClientRect();
-          return { left: box.left, top: box.top, width: box.width, height: box.height,
-                   below: pad.height ? pad.bottom - box.top : box.height,
-                   rendering: getComputedStyle(canvas).imageRendering,
+          const stage = document.getElementById("stage").getBoundingClientRect();
+          const shown = [...document.querySelectorAll("#screen, #sharp")]
+            .filter((canvas) => !canvas.hidden);
+          const bottom = Math.max(...[...document.querySelectorAll("#game > *")]
+            .map((part) => part.getBoundingClientRect().bottom));
+          return { left: stage.left, top: stage.top, width: stage.width, height: stage.height,
+                   bottom, shown: shown.map((canvas) => canvas.id),
+                   backing: shown[0].width,
+                   rendering: getComputedStyle(shown[0]).imageRendering,
                    background: getComputedStyle(document.body).backgroundColor };
         });
-        assert.equal(Math.round(layout.width * ratio), 640 * scale);
-        assert.equal(Math.round(layout.height * ratio), 480 * scale);
-        assert.equal(layout.rendering, "pixelated");
-        assert.equal(layout.background, "rgb(0, 0, 0)");
-        if (layout.width <= viewport.width && layout.below <= viewport.height) {
-          assert.ok(Math.abs(layout.left - (viewport.width - layout.width) / 2) <= 1);
-          assert.ok(Math.abs(layout.top - (viewport.height - layout.below) / 2) <= 1);
+        assert.ok(Math.abs(layout.width * ratio - 640 * scale) < 0.5, `width ${layout.width}`);
+        assert.ok(Math.abs(layout.height * ratio - 480 * scale) < 0.5, `height ${layout.height}`);
+        if (whole) {
+          assert.deepEqual([layout.shown, layout.backing, layout.rendering],
+                           [["screen"], 640, "pixelated"]);
+        } else {
+          assert.deepEqual([layout.shown, layout.backing, layout.rendering],
+                           [["sharp"], 640 * Math.ceil(scale), "auto"]);
         }
+        assert.equal(layout.background, "rgb(0, 0, 0)");
+        if (!more.hasTouch && layout.width <= viewport.width) {
+          assert.ok(Math.abs(layout.left - (viewport.width - layout.width) / 2) <= 1);
+          assert.ok(Math.abs(layout.top - (viewport.height - layout.bottom + layout.top) / 2) <= 1);
+        }
+        await pressKeys(page, ["1", "Right"]);
+        await waitForCanvas(page, replayPixels(["1", "Right"]));
       }, { viewport, deviceScaleFactor: ratio, ...more }));
   }
 });

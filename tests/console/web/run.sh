@@ -12,13 +12,13 @@ build="$root/build/web-test"
 export QUORBEL_REPLAY="$(realpath "${1:-$root/build/release/quorbel-replay}")"
 tests=("${@:2}")
 for i in "${!tests[@]}"; do tests[i]="$(realpath "${tests[i]}")"; done
-[[ ${#tests[@]} -eq 0 ]] && tests=("$here/screens.test.mjs" "$here/page.test.mjs")
-export QUORBEL_WEB_DIR="$build"
+[[ ${#tests[@]} -eq 0 ]] && tests=("$here"/{screens,page,pointing,phone,loading,server}.test.mjs)
+export QUORBEL_WEB_DIR="$build/site"
 
 cd "$root"
 mkdir -p build
 cmake --preset web-test > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-cmake --build --preset web-test --target quorbel -j"$(nproc)"
+cmake --build --preset web-test --target quorbel_site -j"$(nproc)"
 
 cd "$here"
 [[ -d node_modules/playwright-core ]] || npm ci --no-audit --no-fund

@@ -1,22 +1,33 @@
 #!/usr/bin/env python3
 """End-to-end tests of quorbel's desktop window, each in a virtual X server of its own.
 
-Usage: window_e2e.py CASE QUORBEL REPLAY PROBE
+Usage: window_e2e.py CASE QUORBEL REPLAY PROBE ICON
 
-Keys go in through xdotool (the X test extension, as from a keyboard); what the window shows
-is read back with window_probe and compared, pixel for pixel after undoing the whole scale,
-with quorbel-replay's picture of the same keys. Every wait polls for the expected state until
-a deadline; nothing sleeps for a fixed time.
+Keys and clicks go in through xdotool (the X test extension, as from a keyboard and a mouse);
+what the window shows is read back with window_probe and compared, pixel for pixel after
+undoing the whole scale, with quorbel-replay's picture of the same keys. ICON is the desktop's
+128×128 icon, which the window's own icon must be. Most cases run twice: as CASE.default,
+with none of SDL's variables set, as users run the game (the picture drawn into the window's
+framebuffer), and as CASE.opengl, with SDL_RENDER_DRIVER=opengl (the picture as a texture
+that Mesa's OpenGL scales, in software). Every wait polls for the expected state until a
+deadline; nothing sleeps for a fixed time.
 """
 
 import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "support"))
+import processes  # noqa: E402  (every process here ends with the driver, on every path)
+from png_reader import read_png  # noqa: E402
 
 SCREEN = (2560, 1600)  # large enough for the window at scale 3, and for every resize below
 DEADLINE = 30.0  # seconds for any one expected state; generous for the sanitizer build
@@ -53,42 +64,51 @@ def wait_until(what, attempt, deadline=DEADLINE):
 class XServer:
     """Xvfb on a free display number (it picks one itself), optionally with a window manager."""
 
-    def __init__(self, tmp, window_manager=False):
+    def __init__(self, tmp, window_manager=False, renderer="default"):
+        self.process = self.window_manager = None
+        self.renderer = renderer
+        try:
+            self._start(tmp, window_manager)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, tmp, window_manager):
         read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                os.close(read_end)
-                self.close()
-                raise Failure("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
+        try:
+            self.process = processes.start(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            end = time.monotonic() + DEADLINE
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    raise Failure("Xvfb did not start")
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ)
-        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
+        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY", "SDL_RENDER_DRIVER",
+                     "SDL_FRAMEBUFFER_ACCELERATION"):
             self.env.pop(name, None)
-        self.env.update(DISPLAY=self.display, SDL_RENDER_DRIVER="software",
-                        SDL_FRAMEBUFFER_ACCELERATION="0")
-        self.window_manager = None
+        if self.renderer != "default":
+            self.env["SDL_RENDER_DRIVER"] = self.renderer
+        self.env["DISPLAY"] = self.display
         if window_manager:
             # "fixed" is built into every X server: evilwm's default font needs xfonts-base.
-            self.window_manager = subprocess.Popen(
+            self.window_manager = processes.start(
                 ["evilwm", "-fn", "fixed"], env=self.env, stdout=subprocess.DEVNULL,
                 stderr=open(os.path.join(tmp, "wm.log"), "w"))
-            try:
-                wait_until("the window manager", self._managed)
-            except BaseException:
-                self.close()
-                raise
+            wait_until("the window manager", self._managed)
 
     def _managed(self, reason):
         # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
@@ -104,13 +124,8 @@ class XServer:
 
     def close(self):
         for process in (self.window_manager, self.process):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            if process:
+                processes.stop(process, 10)
 
 
 class Game:
@@ -120,15 +135,28 @@ class Game:
         self.tools = tools
         self.x = x
         self.stderr_path = os.path.join(tools.tmp, f"quorbel-{time.monotonic_ns()}.err")
-        self.process = subprocess.Popen([tools.quorbel], env=x.env, stdin=stdin,
-                                        stdout=subprocess.DEVNULL,
-                                        stderr=open(self.stderr_path, "w"))
-        self.window = wait_until("the Quorbel window", self._find_window)
-        if not x.window_manager:
-            # Without a window manager, focus has to be given, and the whole window must be on
-            # the screen to be read back.
-            x.run(["xdotool", "windowmove", "--sync", self.window, "0", "0"])
-            x.run(["xdotool", "windowfocus", "--sync", self.window])
+        self.process = processes.start([tools.quorbel], env=x.env, stdin=stdin,
+                                       stdout=subprocess.DEVNULL,
+                                       stderr=open(self.stderr_path, "w"))
+        try:
+            self.window = wait_until("the Quorbel window", self._find_window)
+            self._check_renderer()
+            if not x.window_manager:
+                # Without a window manager, focus has to be given, and the whole window must be
+                # on the screen to be read back.
+                x.run(["xdotool", "windowmove", "--sync", self.window, "0", "0"])
+                x.run(["xdotool", "windowfocus", "--sync", self.window])
+        except BaseException:
+            self.close()
+            raise
+
+    def _check_renderer(self):
+        """The picture goes the way the case is about: through Mesa's OpenGL (a DRI driver
+        mapped) when asked for, straight into the framebuffer without it."""
+        with open(f"/proc/{self.process.pid}/maps") as maps:
+            gl = any(line.rstrip().endswith("_dri.so") for line in maps)
+        check(gl == (self.x.renderer == "opengl"),
+              f"with the {self.x.renderer} renderer a DRI driver is {'' if gl else 'not '}mapped")
 
     def _find_window(self, reason):
         check(self.process.poll() is None,
@@ -149,6 +177,18 @@ class Game:
 
     def type_tokens(self, tokens):
         self.key(*[XDOTOOL_KEYS.get(token, token) for token in tokens])
+
+    def click_window(self, x, y):
+        """The left button at window pixel (x, y)."""
+        self.x.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click",
+                    "1"])
+
+    def click(self, screen_x, screen_y, placement):
+        """The left button on the middle of screen pixel (screen_x, screen_y) as the window
+        shows it at `placement` (scale, left, top)."""
+        scale = placement["scale"]
+        self.click_window(placement["left"] + screen_x * scale + scale // 2,
+                          placement["top"] + screen_y * scale + scale // 2)
 
     def probe(self, *arguments):
         done = subprocess.run([self.tools.probe, arguments[0], self.window, *arguments[1:]],
@@ -197,14 +237,13 @@ class Game:
         return status
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        processes.stop(self.process, 0)
 
 
 class Tools:
-    def __init__(self, quorbel, replay, probe, tmp, keep):
-        self.quorbel, self.replay, self.probe, self.tmp, self.keep = quorbel, replay, probe, tmp, keep
+    def __init__(self, quorbel, replay, probe, icon, tmp, keep):
+        self.quorbel, self.replay, self.probe, self.icon = quorbel, replay, probe, icon
+        self.tmp, self.keep = tmp, keep
         self.pictures = {}
 
     def replay_png(self, tokens):
@@ -256,24 +295,229 @@ def case_play(tools, x):
         game.close()
 
 
-def case_gl_texture(tools, x):
-    """Through an OpenGL renderer (Mesa's, in software) the picture is a scaled texture rather
-    than drawn into the window's framebuffer: the same pixels, letterboxed after a resize."""
-    x.env["SDL_RENDER_DRIVER"] = "opengl"
-    x.env.pop("SDL_FRAMEBUFFER_ACCELERATION")
+def clicking(game, placement, steps, keys=()):
+    """Each step clicks what it names and waits for replay's screen of the keys it stands for,
+    added to those of the steps before: a click at (x, y) in screen pixels, or a click at a
+    window pixel ("window", x, y)."""
+    keys = list(keys)
+    for what, place, more in steps:
+        if place[0] == "window":
+            game.click_window(place[1], place[2])
+        else:
+            game.click(place[0], place[1], placement)
+        keys += more
+        game.expect(keys, f"the screen after a click on {what}", **placement)
+    return keys
+
+
+def case_click_play(tools, x):
+    """Clicks on the title's menu line, the selection's triangles and board, play's cells and
+    hint do what their keys do, at the opening scale of 3; a click elsewhere does nothing."""
     game = Game(tools, x)
     try:
-        keys = ["1", "Enter", "Down", "Enter", "Right"]
-        game.type_tokens(keys)
-        game.expect(keys, **whole_scale_placement(1920, 1440))
-        x.run(["xdotool", "windowsize", "--sync", game.window, "1300", "1000"])
-        game.expect(keys, "the picture in a 1300×1000 window", **whole_scale_placement(1300, 1000))
+        placement = game.expect([], **whole_scale_placement(1920, 1440))
+        clicking(game, placement, [
+            ("the title beside the menu", (5, 5), []),
+            ("the first menu line", (160, 184), ["1"]),
+            ("►", (252, 280), ["Right"]),
+            ("◄", (204, 280), ["Left"]),
+            ("the rest of the selection's hint", (160, 280), []),
+            ("the selection's board", (25, 25), ["Enter"]),
+            ("a cell in play", (35, 45), ["Right"] * 3 + ["Down"] * 4 + ["Enter"]),
+            ("the play screen beside the board", (300, 8), []),
+            ("the last outline of the board", (50, 10), ["Right", "Up", "Up", "Up", "Enter"]),
+            ("play's hint", (100, 150), ["Esc"]),
+        ])
     finally:
         game.close()
 
 
+def case_click_editor(tools, x):
+    """In a window resized to scale 2 with black bars around: the third menu line, the
+    editor's cells and hint, and play of the board drawn; clicks in the bars do nothing."""
+    game = Game(tools, x)
+    try:
+        x.run(["xdotool", "windowsize", "--sync", game.window, "1300", "1000"])
+        placement = game.expect([], "the title in a 1300×1000 window",
+                                **whole_scale_placement(1300, 1000))
+        left, top = placement["left"], placement["top"]  # 10, 20
+        clicking(game, placement, [
+            ("the third menu line", (200, 215), ["3"]),
+            ("the editor's first cell", (5, 5), ["Enter"]),
+            ("an editor's cell", (45, 25), ["Right"] * 4 + ["Down"] * 2 + ["Enter"]),
+            ("the bar left of the board", ("window", left // 2, top + 2 * 25), []),
+            ("the bar above the board", ("window", left + 2 * 15, top // 2), []),
+            ("the editor's hint at its last pixel", (391, 159), ["Esc"]),
+            ("a cell in play", (15, 35), ["Right"] + ["Down"] * 3 + ["Enter"]),
+            ("the bar below the picture", ("window", left + 2 * 5, 995), []),
+            ("the bar right of the picture", ("window", 1295, top + 2 * 150), []),
+            ("play's hint at its first pixel", (0, 144), ["Esc"]),
+        ])
+    finally:
+        game.close()
+
+
+def case_min_size(tools, x):
+    """The window asks never to be smaller than the screen, and a window manager holds it at
+    640×480 at least. (evilwm keeps its frame at the size asked for, so the picture itself is
+    not read back here: a 640×480 window's picture is the resize case's.)"""
+    game = Game(tools, x)
+    try:
+        hints = x.run(["xprop", "-id", game.window, "WM_NORMAL_HINTS"])
+        check("minimum size: 640 by 480" in hints, f"size hints: {hints}")
+        for asked, held in [((320, 240), (640, 480)), ((600, 1000), (640, 1000)),
+                            ((1000, 300), (1000, 480))]:
+            x.run(["xdotool", "windowsize", game.window, *map(str, asked)])
+
+            def size(reason):
+                out = x.run(["xdotool", "getwindowgeometry", game.window])
+                reason.append(out.strip().replace("\n", "; "))
+                return True if f"Geometry: {held[0]}x{held[1]}" in out else None
+
+            wait_until(f"the window held at {held[0]}×{held[1]} when asked for "
+                       f"{asked[0]}×{asked[1]}", size)
+    finally:
+        game.close()
+
+
+def case_icon(tools, x):
+    """The window's own icon (_NET_WM_ICON) is the desktop's 128×128 icon, pixel for pixel: the
+    game's board, drawn by the same tool."""
+    game = Game(tools, x)
+    try:
+        out = x.run(["xprop", "-id", game.window, "-notype", "-f", "_NET_WM_ICON", "32c",
+                     "=$0+", "_NET_WM_ICON"])
+        check(out.startswith("_NET_WM_ICON="), f"no icon: {out[:200]}")
+        values = [int(word) for word in out.split("=", 1)[1].split(",")]
+        width, height, argb = values[0], values[1], values[2:]
+        check((width, height) == (128, 128) and len(argb) == width * height,
+              f"icon is {width}×{height} with {len(argb)} pixels")
+        size, _, desktop = read_png(tools.icon)
+        check(size == width, f"the desktop icon given is {size} pixels wide")
+        for y in range(height):
+            for x_ in range(width):
+                r, g, b, a = desktop[y][x_]
+                want = a << 24 | r << 16 | g << 8 | b
+                check(argb[y * width + x_] == want,
+                      f"icon pixel {x_},{y} is {argb[y * width + x_]:08X}, want {want:08X}")
+        colours = {value & 0xFFFFFF for value in argb if value >> 24}
+        check({0xAA0000, 0x55FFFF, 0x00AA00} <= colours,
+              "the icon shows no board with lit cells, outlines and the frame")
+    finally:
+        game.close()
+
+
+def case_lost_display(tools, x):
+    """The X server dies mid-game: the run ends at once with status 1 and one line that says
+    so, whatever the renderer."""
+    game = Game(tools, x)
+    try:
+        keys = ["1", "Enter", "Right"]
+        game.type_tokens(keys)
+        game.expect(keys)
+        x.process.kill()
+        x.process.wait()
+        status = game.wait_exit()
+        lines = game.stderr().splitlines()
+        check(status == 1 and lines == [f"quorbel: lost the connection to the display {x.display}"],
+              f"status {status}, standard error {lines}")
+    finally:
+        game.close()
+
+
+class SilentDisplay:
+    """An X display that accepts connections and never answers: a listener on the abstract
+    socket of a display number no X server here uses (libxcb tries that socket first)."""
+
+    def __init__(self):
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        for number in range(4700 + os.getpid() % 1000, 6000):
+            try:
+                self.listener.bind(f"\0/tmp/.X11-unix/X{number}")
+                break
+            except OSError:
+                continue
+        else:
+            self.listener.close()
+            raise Failure("no free display number for a silent display")
+        self.listener.listen(8)
+        self.display = f":{number}"
+        self.connections = []
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+        self.thread.start()
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections.append(connection)  # kept open, never read
+
+    def env(self):
+        env = dict(os.environ, DISPLAY=self.display)
+        for name in ("WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"):
+            env.pop(name, None)
+        return env
+
+    def close(self):
+        self.listener.shutdown(socket.SHUT_RDWR)
+        self.listener.close()
+        for connection in self.connections:
+            connection.close()
+
+
+def case_silent_display(tools, x):
+    """A display that never answers is no display: after a few seconds the game goes on
+    headless (keys from standard input), with one line that says why."""
+    del x
+    silent = SilentDisplay()
+    try:
+        try:
+            done = processes.run([tools.quorbel], env=silent.env(), input=b"1\rq",
+                                 capture_output=True, timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failure("quorbel did not end")
+        check(silent.connections, "quorbel never tried the display")
+        note = (f"quorbel: the display {silent.display} did not answer within 5 seconds; "
+                "going on without a window\n")
+        check(done.returncode == 0 and done.stdout == b"" and done.stderr == note.encode(),
+              f"status {done.returncode}, printed {done.stdout!r} {done.stderr!r}")
+    finally:
+        silent.close()
+
+
+def case_signal_at_start(tools, x):
+    """SIGTERM or SIGINT while the display is being waited for ends the program at once, as
+    these signals end a program that does not handle them."""
+    del x
+    silent = SilentDisplay()
+    try:
+        for stop in (signal.SIGTERM, signal.SIGINT):
+            tried = len(silent.connections)
+            process = processes.start([tools.quorbel], env=silent.env(),
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.PIPE)
+            try:
+                wait_until("quorbel to connect to the display",
+                           lambda reason: True if len(silent.connections) > tried else None)
+                process.send_signal(stop)
+                try:
+                    process.wait(DEADLINE)
+                except subprocess.TimeoutExpired:
+                    raise Failure(f"quorbel did not end after {stop.name}")
+                check(process.returncode == -stop,
+                      f"status {process.returncode} after {stop.name}: {process.stderr.read()!r}")
+            finally:
+                processes.stop(process, 0)
+                process.stderr.close()
+    finally:
+        silent.close()
+
+
 def case_resize(tools, x):
-    """Whole scale and black bars after each resize; shrunk whole below 640×480."""
+    """Whole scale and black bars after each resize; shrunk whole below 640×480, where no
+    window manager holds the minimum size."""
     game = Game(tools, x)
     try:
         game.type_tokens(["1"])
@@ -385,9 +629,9 @@ def case_no_display(tools, x):
     """Without a usable display the game goes on headless (keys from standard input), and
     without SDL in memory."""
     del x
-    env = dict(os.environ, SDL_RENDER_DRIVER="software")
+    env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
-                 "SDL_VIDEODRIVER"):
+                 "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"):
         env.pop(name, None)
     runs = [("no display", env, b"1\rq"),
             ("a display that is not there", dict(env, DISPLAY=":65001"), b"3\x1bq"),
@@ -464,34 +708,53 @@ def case_stdin_stream(tools, x):
         game.close()
 
 
+BOTH = ("default", "opengl")
+
+# name: (case, window manager (None: no X server), the renderers it runs with)
 CASES = {
-    "title": (case_title, False),
-    "play": (case_play, False),
-    "resize": (case_resize, False),
-    "gl_texture": (case_gl_texture, False),
-    "fullscreen": (case_fullscreen, True),
-    "keypad": (case_keypad, False),
-    "burst": (case_burst, False),
-    "close_window": (closing_case("window"), False),
-    "close_sigterm": (closing_case(signal.SIGTERM), False),
-    "close_sigint": (closing_case(signal.SIGINT), False),
-    "no_display": (case_no_display, None),
-    "devnull": (case_devnull, False),
-    "stdin_stream": (case_stdin_stream, False),
+    "title": (case_title, False, BOTH),
+    "play": (case_play, False, BOTH),
+    "resize": (case_resize, False, BOTH),
+    "fullscreen": (case_fullscreen, True, BOTH),
+    "keypad": (case_keypad, False, BOTH),
+    "burst": (case_burst, False, BOTH),
+    "click_play": (case_click_play, False, BOTH),
+    "click_editor": (case_click_editor, False, BOTH),
+    "min_size": (case_min_size, True, ("default",)),
+    "icon": (case_icon, False, ("default",)),
+    "close_window": (closing_case("window"), False, BOTH),
+    "close_sigterm": (closing_case(signal.SIGTERM), False, BOTH),
+    "close_sigint": (closing_case(signal.SIGINT), False, BOTH),
+    "lost_display": (case_lost_display, False, BOTH),
+    "no_display": (case_no_display, None, (None,)),
+    "silent_display": (case_silent_display, None, (None,)),
+    "signal_at_start": (case_signal_at_start, None, (None,)),
+    "devnull": (case_devnull, False, BOTH),
+    "stdin_stream": (case_stdin_stream, False, BOTH),
 }
 
 
-def run_case(name, case, window_manager, quorbel, replay, probe):
+def case_names():
+    """CASE.RENDERER for a case that runs with more than one renderer, else CASE."""
+    names = {}
+    for name, (case, window_manager, renderers) in CASES.items():
+        for renderer in renderers:
+            full = f"{name}.{renderer}" if len(renderers) > 1 else name
+            names[full] = (case, window_manager, renderer or "default")
+    return names
+
+
+def run_case(name, case, window_manager, renderer, quorbel, replay, probe, icon):
     """Runs one case on its own X server (none when `window_manager` is None, with a window
     manager when it is True); 0 when it passes, 1 (files kept) when it fails."""
     keep = tempfile.mkdtemp(prefix=f"quorbel-window-{name}-")
     tmp = os.path.join(keep, "work")
     os.mkdir(tmp)
-    tools = Tools(quorbel, replay, probe, tmp, keep)
+    tools = Tools(quorbel, replay, probe, icon, tmp, keep)
     x = None
     try:
         if window_manager is not None:
-            x = XServer(tmp, window_manager)
+            x = XServer(tmp, window_manager, renderer)
         case(tools, x)
     except Failure as failure:
         print(f"FAIL {name}: {failure}", file=sys.stderr)
@@ -506,14 +769,14 @@ def run_case(name, case, window_manager, quorbel, replay, probe):
 
 
 def main():
+    names = case_names()
     if len(sys.argv) == 2 and sys.argv[1] == "--list":
-        print("\n".join(CASES))
+        print("\n".join(names))
         return 0
-    if len(sys.argv) != 5 or sys.argv[1] not in CASES:
-        print(__doc__, "cases:", " ".join(CASES), file=sys.stderr)
+    if len(sys.argv) != 6 or sys.argv[1] not in names:
+        print(__doc__, "cases:", " ".join(names), file=sys.stderr)
         return 2
-    case, window_manager = CASES[sys.argv[1]]
-    return run_case(sys.argv[1], case, window_manager, *sys.argv[2:5])
+    return run_case(sys.argv[1], *names[sys.argv[1]], *sys.argv[2:6])
 
 
 if __name__ == "__main__":

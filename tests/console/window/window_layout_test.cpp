@@ -31,6 +31,49 @@ TEST(WindowLayout, LargestWholeScaleCentredOrShrunkWhole) {
     }
 }
 
+struct PointCase {
+    const char* what;
+    int x, y;            // in the window's coordinates
+    PixelSize window;    // the window's size in its coordinates
+    PixelSize drawable;  // and in pixels
+    std::optional<ScreenPoint> screen;
+};
+
+TEST(WindowLayout, AClickMapsBackThroughTheScaleAndTheBarsToTheScreenPixelShownThere) {
+    constexpr PixelSize Scale3{1920, 1440};
+    constexpr PixelSize Barred{1300, 1000};  // scale 2 at (10, 20)
+    constexpr PixelSize HalfPoints{650, 500};
+    const PointCase cases[] = {
+        {"first pixel", 0, 0, Scale3, Scale3, ScreenPoint{0, 0}},
+        {"last pixel of the first screen pixel", 2, 2, Scale3, Scale3, ScreenPoint{0, 0}},
+        {"first pixel of the next", 3, 5, Scale3, Scale3, ScreenPoint{1, 1}},
+        {"last pixel", 1919, 1439, Scale3, Scale3, ScreenPoint{639, 479}},
+        {"left bar", 9, 500, Barred, Barred, std::nullopt},
+        {"top bar", 500, 19, Barred, Barred, std::nullopt},
+        {"right bar", 1290, 500, Barred, Barred, std::nullopt},
+        {"bottom bar", 500, 980, Barred, Barred, std::nullopt},
+        {"picture's corner beside the bars", 10, 20, Barred, Barred, ScreenPoint{0, 0}},
+        {"picture's far corner", 1289, 979, Barred, Barred, ScreenPoint{639, 479}},
+        {"HiDPI: a point is two pixels", 5, 10, HalfPoints, Barred, ScreenPoint{0, 0}},
+        {"HiDPI: the bar", 4, 10, HalfPoints, Barred, std::nullopt},
+        {"HiDPI: the middle", 325, 250, HalfPoints, Barred, ScreenPoint{320, 240}},
+        {"HiDPI: the far corner", 644, 489, HalfPoints, Barred, ScreenPoint{639, 479}},
+        {"HiDPI: past it", 645, 489, HalfPoints, Barred, std::nullopt},
+        {"shrunk to half", 1, 1, {320, 240}, {320, 240}, ScreenPoint{2, 2}},
+        {"shrunk to half, far corner", 319, 239, {320, 240}, {320, 240}, ScreenPoint{638, 478}},
+        {"outside the window", -1, 5, Scale3, Scale3, std::nullopt},
+        {"nothing drawn yet", 5, 5, Scale3, {0, 0}, std::nullopt},
+    };
+    for (const PointCase& c : cases) {
+        std::optional<ScreenPoint> got = screenPointAt(c.x, c.y, c.window, c.drawable);
+        ASSERT_EQ(got.has_value(), c.screen.has_value()) << c.what;
+        if (got) {
+            EXPECT_EQ(got->x, c.screen->x) << c.what;
+            EXPECT_EQ(got->y, c.screen->y) << c.what;
+        }
+    }
+}
+
 TEST(WindowLayout, OpensAtTheLargestScaleThatLeavesRoomForDecorations) {
     EXPECT_EQ(openingScale(1920, 1050), 2);  // a 1080p desktop with a panel
     EXPECT_EQ(openingScale(2560, 1600), 3);

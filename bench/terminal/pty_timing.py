@@ -1,7 +1,7 @@
-"""Start to first frame, key to present and idle CPU for a program that draws on a terminal, measured on
-a pseudo-terminal of 80 x 30 that answers the program's questions like a plain terminal with
-synchronized output (mode 2026): each frame then ends with ESC [ ? 2026 l, which marks the
-moment the terminal would show it."""
+"""Start to first frame, key to present and idle CPU for a program that draws on a terminal,
+measured on a pseudo-terminal of 80 x 30 that answers the program's questions like a plain
+terminal, by default one with synchronized output (mode 2026): each frame then ends with
+ESC [ ? 2026 l, which marks the moment the terminal would show it."""
 import fcntl
 import os
 import pty
@@ -9,18 +9,27 @@ import select
 import signal
 import statistics
 import struct
+import sys
 import termios
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import common  # noqa: E402
+
 FRAME_END = b"\x1b[?2026l"
 DEVICE_ATTRIBUTES = b"\x1b[c"
-ANSWER = b"\x1b[?2026;2$y\x1b[?1;2c"  # mode 2026 known; a VT100 with no images
+SYNCHRONIZED = b"\x1b[?2026;2$y\x1b[?1;2c"  # mode 2026 known; a VT100 with no images
+PLAIN = b"\x1b[?1;2c"  # a VT100 with no images, nothing else known
 
 
 class PtySession:
-    def __init__(self, program, environment):
+    """The program on a pseudo-terminal of its own, with only the environment given (no
+    display); the terminal answers the device attributes query with `answer`."""
+
+    def __init__(self, program, environment, answer=SYNCHRONIZED):
         env = {"PATH": "/usr/bin:/bin", "TERM": "xterm-256color", "LANG": "C.UTF-8"}
         env.update(environment)
+        self.answer = answer
         self.started = time.perf_counter()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -28,6 +37,16 @@ class PtySession:
             os.execve(program, [program], env)
         self.pending = b""
         self.received = 0  # bytes read so far
+
+    def read(self):
+        """One read; answers the device attributes query. Empty once the program has ended."""
+        try:
+            chunk = os.read(self.fd, 65536)
+        except OSError:
+            return b""
+        if DEVICE_ATTRIBUTES in self.pending[-2:] + chunk:
+            os.write(self.fd, self.answer)
+        return chunk
 
     def read_until_frame(self, deadline=5.0):
         """Reads until a frame ends; returns the time it ended, or None at the deadline."""
@@ -40,34 +59,28 @@ class PtySession:
             left = end - time.perf_counter()
             if left <= 0 or not select.select([self.fd], [], [], left)[0]:
                 return None
-            try:
-                chunk = os.read(self.fd, 65536)
-            except OSError:
+            chunk = self.read()
+            if not chunk:
                 return None
-            if DEVICE_ATTRIBUTES in self.pending[-2:] + chunk:
-                os.write(self.fd, ANSWER)
             self.pending += chunk
             self.received += len(chunk)
 
     def drain(self, quiet=0.1):
+        """Reads until nothing comes for `quiet` seconds; returns the number of bytes read."""
+        count = 0
         while select.select([self.fd], [], [], quiet)[0]:
-            try:
-                if not os.read(self.fd, 65536):
-                    break
-            except OSError:
+            chunk = self.read()
+            if not chunk:
                 break
+            count += len(chunk)
         self.pending = b""
+        return count
 
     def close(self):
         os.kill(self.pid, signal.SIGTERM)
         self.drain()
         os.waitpid(self.pid, 0)
         os.close(self.fd)
-
-
-def cpu_seconds(pid):
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def idle_cpu_percent(program, environment, seconds=3.0):
@@ -77,11 +90,11 @@ def idle_cpu_percent(program, environment, seconds=3.0):
     for key in (b"1", b"\r"):
         os.write(session.fd, key)
         session.drain()
-    before, started = cpu_seconds(session.pid), time.monotonic()
+    before, started = common.cpu_seconds(session.pid), time.monotonic()
     end = started + seconds
     while time.monotonic() < end:  # keep reading so that no output blocks the program
         session.drain(max(end - time.monotonic(), 0.01))
-    used = cpu_seconds(session.pid) - before
+    used = common.cpu_seconds(session.pid) - before
     percent = 100 * used / (time.monotonic() - started)
     session.close()
     return percent

@@ -1,0 +1,175 @@
+#include "console/terminal/terminal_input.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "console/terminal/tty_mode.h"
+
+namespace console::terminal {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a lone Escape waits for the rest of a sequence, and the probe for its answers.
+constexpr auto EscapeWait = std::chrono::milliseconds(50);
+constexpr auto ProbeWait = std::chrono::milliseconds(150);
+
+constexpr std::string_view CtrlC = "\x03";
+constexpr std::string_view CtrlZ = "\x1a";
+
+}  // namespace
+
+void TerminalInput::open(int terminalFd) {
+    reading_.keysFromStdin = stdinIsKeyStream();
+    if (terminalFd != 1 && terminalFd >= 0) {
+        reading_.terminalFd = terminalFd;  // the terminal the game is shown on, opened for it
+    } else if (!reading_.keysFromStdin && isTerminal(0)) {
+        reading_.terminalFd = 0;
+    } else {
+        reading_.terminalFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        reading_.ownTerminalFd = reading_.terminalFd >= 0;
+    }
+    if (reading_.terminalFd >= 0 && !enterRawMode(reading_.terminalFd)) {
+        close();
+        reading_.terminalFd = -1;
+    }
+}
+
+void TerminalInput::close() {
+    if (reading_.ownTerminalFd) {
+        ::close(reading_.terminalFd);
+        reading_.ownTerminalFd = false;
+    }
+    reading_.terminalFd = -1;
+}
+
+// The queries end with the device attributes request, so its answer is the last.
+void TerminalInput::probe(int outputFd, bool colors) {
+    if (reading_.terminalFd < 0) {
+        return;
+    }
+    writeAll(outputFd, probeQueries(colors));
+    Clock::time_point deadline = Clock::now() + ProbeWait;
+    while (!reading_.capabilities.answered) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd watch{reading_.terminalFd, POLLIN, 0};
+        if (::poll(&watch, 1, static_cast<int>(left.count()) + 1) <= 0) {
+            continue;
+        }
+        char buffer[512];
+        ssize_t count = ::read(reading_.terminalFd, buffer, sizeof buffer);
+        if (count <= 0) {
+            break;
+        }
+        std::vector<InputEvent> events;
+        reading_.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(count)), events);
+        for (InputEvent& event : events) {
+            if (event.kind == InputEvent::Reply) {
+                noteReply(event.text, reading_.capabilities);
+            } else {
+                reading_.early.push_back(std::move(event));
+            }
+        }
+    }
+}
+
+bool TerminalInput::handOverEarlyKeys(KeySink& keys, TerminalRequests& requests) {
+    if (reading_.early.empty()) {
+        return false;
+    }
+    std::vector<InputEvent> early;
+    early.swap(reading_.early);
+    handle(early, keys, requests);
+    return true;
+}
+
+void TerminalInput::handle(const std::vector<InputEvent>& events, KeySink& keys,
+                           TerminalRequests& requests) {
+    for (const InputEvent& event : events) {
+        if (event.kind == InputEvent::Reply) {
+            noteReply(event.text, reading_.capabilities);
+            continue;
+        }
+        bool ctrlC = event.kind == InputEvent::Key && event.text == CtrlC;
+        if (ctrlC && reading_.afterCtrlC) {
+            reading_.afterCtrlC = false;
+            requests.quit();
+            return;
+        }
+        if (event.kind == InputEvent::Key && event.text == CtrlZ) {
+            reading_.afterCtrlC = false;
+            requests.suspend();
+            continue;
+        }
+        if (event.kind == InputEvent::Mouse) {
+            // A press of the left button, without Shift, Alt, Ctrl or motion, is a click.
+            const MouseReport& mouse = event.mouse;
+            if (mouse.press && mouse.button == 0 && !reading_.keysFromStdin) {
+                ScreenPoint point = requests.pointAt(mouse.column, mouse.row);
+                if (!point.none()) {
+                    reading_.afterCtrlC = false;
+                    keys.point(point.x, point.y);
+                }
+            }
+            continue;
+        }
+        reading_.afterCtrlC = ctrlC;
+        if (!reading_.keysFromStdin) {  // else keys come from standard input, not from here
+            keys.key(event.text);
+        }
+    }
+}
+
+void TerminalInput::read(KeySink& keys, bool mayWait, TerminalRequests& requests) {
+    pollfd watch[3] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
+    watch[0].fd = reading_.terminalFd;
+    watch[1].fd = signalFd();
+    if (reading_.keysFromStdin || reading_.terminalFd < 0) {
+        watch[2].fd = reading_.stdinKeys.ended() ? -1 : 0;
+    }
+    int timeout = mayWait ? -1 : 0;
+    if (reading_.decoder.pending()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(reading_.escapeDeadline -
+                                                                          Clock::now());
+        timeout = mayWait ? static_cast<int>(std::max<long>(0, left.count() + 1)) : 0;
+    }
+    if (watch[0].fd < 0 && watch[2].fd < 0 && timeout < 0) {
+        timeout = 1000;  // nothing to read at all: wake now and then for signals only
+    }
+    int ready = ::poll(watch, 3, timeout);
+    if (ready > 0 && watch[0].revents) {
+        char buffer[4096];
+        ssize_t count = ::read(reading_.terminalFd, buffer, sizeof buffer);
+        if (count > 0) {
+            std::vector<InputEvent> events;
+            reading_.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(count)),
+                                  events);
+            if (reading_.decoder.pending()) {
+                reading_.escapeDeadline = Clock::now() + EscapeWait;
+            }
+            handle(events, keys, requests);
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            keys.endOfInput();  // the terminal is gone
+            return;
+        }
+    }
+    if (ready > 0 && watch[2].revents) {
+        reading_.stdinKeys.read(keys, 0);
+    }
+    if (reading_.decoder.pending() && Clock::now() >= reading_.escapeDeadline) {
+        std::vector<InputEvent> events;
+        reading_.decoder.expire(events);
+        handle(events, keys, requests);
+    }
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,77 @@
+// What comes in: keys and clicks from the terminal in raw mode (or keys from standard input when
+// that is a stream of keys), told apart from the terminal's answers, a lone Escape from the start
+// of a sequence by a short wait; and what a person at the terminal asks of the presenter itself.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/headless/stdin_keys.h"
+#include "console/presenter.h"
+#include "console/terminal/frame_cells.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_probe.h"
+
+namespace console::terminal {
+
+// What typed input asks of the presenter besides keys for the game.
+class TerminalRequests {
+  public:
+    virtual ~TerminalRequests() = default;
+    virtual void suspend() = 0;  // Ctrl+Z
+    virtual void quit() = 0;     // Ctrl+C twice
+    // The screen pixel terminal cell (column, row), from 1, shows.
+    virtual ScreenPoint pointAt(int column, int row) const = 0;
+};
+
+class TerminalInput {
+  public:
+    // Chooses where keys come from and puts the terminal in raw mode: `terminalFd` when the game
+    // is shown on the controlling terminal opened for it, else the terminal standard input is,
+    // else the controlling terminal. Keys come from standard
+    // input instead when that is a stream of keys; the terminal then only answers, and what is
+    // typed at it is dropped but for Ctrl+C twice and Ctrl+Z.
+    void open(int terminalFd);
+
+    // Whether keys (and clicks) come from the terminal.
+    bool keysFromTerminal() const { return !reading_.keysFromStdin && reading_.terminalFd >= 0; }
+
+    // Asks the terminal what it can do (the questions go to `outputFd`; see probeQueries for
+    // `colors`) and reads its answers
+    // until the last one comes or the wait is over; what is typed meanwhile is kept.
+    void probe(int outputFd, bool colors);
+
+    // What the terminal has answered so far, answers that come late included.
+    const Capabilities& capabilities() const { return reading_.capabilities; }
+
+    // Hands what was typed during the probe on; true when there were keys.
+    bool handOverEarlyKeys(KeySink& keys, TerminalRequests& requests);
+
+    // Reads what has come, waiting for it (and for signals) when `mayWait`; keys and points go
+    // to `keys`.
+    void read(KeySink& keys, bool mayWait, TerminalRequests& requests);
+
+    // Closes the terminal if it was opened here.
+    void close();
+
+  private:
+    // Notes replies and passes typed input on.
+    void handle(const std::vector<InputEvent>& events, KeySink& keys, TerminalRequests& requests);
+
+    struct Reading {
+        int terminalFd = -1;         // where keys and replies are read; -1 when there is none
+        bool ownTerminalFd = false;  // opened /dev/tty here
+        bool keysFromStdin = false;  // standard input is a key stream, the terminal only answers
+        StdinKeys stdinKeys{0};
+        KeyDecoder decoder;
+        std::chrono::steady_clock::time_point escapeDeadline{};
+        std::vector<InputEvent> early;  // typed while the probe waited for answers
+        bool afterCtrlC = false;        // the last key typed was Ctrl+C
+        Capabilities capabilities;
+    };
+    Reading reading_;
+};
+
+}  // namespace console::terminal

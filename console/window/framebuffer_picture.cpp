@@ -1,0 +1,94 @@
+#include "console/window/framebuffer_picture.h"
+
+#include <array>
+#include <cstdint>
+
+#include "console/palette.h"
+#include "console/window/framebuffer_prefill.h"
+#include "console/window/window_layout.h"
+#include "console/window/window_scaling.h"
+#include "console/window/window_sdl.h"
+
+namespace console {
+
+namespace {
+
+class FramebufferPicture final : public WindowPicture {
+  public:
+    // Starts allocating the framebuffer's pages, so that the first show need not fault them in
+    // one by one.
+    FramebufferPicture(SDL_Window* window, const SDL_Surface& surface) : window_(window) {
+        pages_.start(surface.pixels, std::size_t(surface.pitch) * surface.h);
+    }
+
+    void show(const Frame& frame) override;
+    void markDirty() override { wholeDue_ = true; }
+    // Only a renderer sends these; the window's framebuffer is drawn whole again all the same.
+    void contentsLost() override { wholeDue_ = true; }
+    void deviceLost() override { wholeDue_ = true; }
+    PixelSize placedIn() const override { return placedIn_; }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    std::array<std::uint32_t, 16> colors_{};  // the palette as the framebuffer's pixels
+    std::uint64_t shownVersion_ = 0;          // of the frame the framebuffer holds
+    bool wholeDue_ = true;      // nothing drawn yet, the window changed, or an update failed
+    PixelSize placedIn_;        // the framebuffer's size when the picture was last drawn
+    FramebufferPrefill pages_;  // of the first framebuffer, waited for before drawing
+};
+
+// Draws what changed and puts only that on the screen; the whole window when it is due.
+void FramebufferPicture::show(const Frame& frame) {
+    bool whole = wholeDue_;
+    if (!whole && frame.version == shownVersion_) {
+        return;
+    }
+    pages_.wait();
+    SDL_Surface* surface = sdl.GetWindowSurface(window_);  // new after a resize
+    if (!surface || surface->format->BytesPerPixel != 4) {
+        wholeDue_ = true;  // again at the next show
+        return;
+    }
+    shownVersion_ = frame.version;
+    wholeDue_ = false;
+    Rect picture = pictureRect(surface->w, surface->h);
+    placedIn_ = PixelSize{surface->w, surface->h};
+    PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
+                       surface->h};
+    if (whole) {
+        // A new framebuffer after a resize may have another pixel format.
+        for (std::size_t i = 0; i < VgaPalette.size(); ++i) {
+            Rgb rgb = VgaPalette[i];
+            colors_[i] = sdl.MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
+        }
+        if (picture.left != 0 || picture.top != 0 || picture.right != surface->w ||
+            picture.bottom != surface->h) {
+            sdl.FillRect(surface, nullptr, colors_[0]);  // black bars
+        }
+        drawScaled(frame.pixels, WholeScreen, picture, target, colors_);
+        if (sdl.UpdateWindowSurface(window_) != 0) {
+            wholeDue_ = true;
+        }
+        return;
+    }
+    Rect drawn = drawScaled(frame.pixels, frame.changed, picture, target, colors_);
+    if (drawn.empty()) {
+        return;
+    }
+    SDL_Rect rect{drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top};
+    if (sdl.UpdateWindowSurfaceRects(window_, &rect, 1) != 0) {
+        wholeDue_ = true;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WindowPicture> makeFramebufferPicture(SDL_Window* window) {
+    SDL_Surface* surface = sdl.GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) {
+        return nullptr;
+    }
+    return std::make_unique<FramebufferPicture>(window, *surface);
+}
+
+}  // namespace console

@@ -1,0 +1,164 @@
+// Opening the desktop window: SDL loaded and started (on a display that answers), the window
+// and its picture, standard input read on a thread of its own when it is a stream of keys, and
+// SIGTERM and SIGINT taken care of from the start.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "console/headless/stdin_keys.h"
+#include "console/program_icon.h"
+#include "console/window/display_probe.h"
+#include "console/window/person_at_window.h"
+#include "console/window/window_display.h"
+#include "console/window/window_layout.h"
+#include "console/window/window_presenter.h"
+#include "console/window/window_sdl.h"
+#include "console/window/window_state.h"
+#include "console/window/window_video.h"
+
+namespace console {
+
+namespace {
+
+// The program's icon, if it has one, in the title bar and the task bar (_NET_WM_ICON on X11).
+void setIcon(SDL_Window* window) {
+    const IconPicture& icon = programIcon();
+    if (icon.pixels.empty()) {
+        return;
+    }
+    // SDL only reads the pixels (it copies them into the window's property).
+    SDL_Surface* surface = sdl.CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+        sdl.SetWindowIcon(window, surface);
+        sdl.FreeSurface(surface);
+    }
+}
+
+// The window and its picture; false (and the window destroyed) if either fails.
+bool openWindow(WindowState& state) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (sdl.GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
+    }
+    int scale = openingScale(usable.w, usable.h);
+    // Hidden until the renderer exists: making a renderer can re-create the window.
+    state.window = sdl.CreateWindow(
+        "Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+        ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (state.window) {
+        state.picture = openPicture(state.window);
+    }
+    if (!state.picture) {
+        if (state.window) {
+            sdl.DestroyWindow(state.window);
+            state.window = nullptr;
+        }
+        return false;
+    }
+    // Before the window is shown: on X11 SDL also moves and resizes the window to the
+    // geometry it last knew, which would undo a move or resize made since.
+    // Smaller, the picture would be shrunk and lose the board's lines.
+    sdl.SetWindowMinimumSize(state.window, ScreenWidth, ScreenHeight);
+    setIcon(state.window);
+    sdl.ShowWindow(state.window);  // text input is on from SDL's start
+    return true;
+}
+
+// Wakes the presenter's sleep from another thread: through the pipe where the presenter polls
+// the X connection, with an SDL event where it waits in SDL_WaitEvent.
+std::function<void()> wakeUp(const WindowState& state) {
+    int wakeFd = state.wakePipe[1];
+    bool pushEvent = state.displayFd < 0;
+    std::uint32_t wakeEvent = pushEvent ? sdl.RegisterEvents(1) : 0;
+    return [wakeFd, pushEvent, wakeEvent] {
+        char wake = 0;
+        [[maybe_unused]] ssize_t written = ::write(wakeFd, &wake, 1);
+        if (pushEvent) {
+            SDL_Event event{};
+            event.type = wakeEvent;
+            sdl.PushEvent(&event);
+        }
+    };
+}
+
+// Whether SDL's video start will connect to an X display: DISPLAY names one, and SDL's driver
+// setting, if any, allows X11.
+bool triesX11() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return std::getenv("DISPLAY") && (!asked || !*asked || ::strcasestr(asked, "x11"));
+}
+
+constexpr std::chrono::seconds AnswerLimit{5};
+
+}  // namespace
+
+std::unique_ptr<Presenter> makeWindowPresenter() {
+    // SDL, and all it links, is loaded only where a display may be found.
+    if (!displayMayExist()) {
+        return nullptr;
+    }
+    // Before any thread is started (SDL's, the display's, OpenGL's), so that all leave the
+    // signals to it.
+    auto signals = std::make_unique<StopSignals>();
+    DisplayProbe probe;
+    if (triesX11()) {
+        probe.start();  // while SDL loads
+    }
+    if (!loadSdl()) {
+        return nullptr;
+    }
+    if (probe.silent(AnswerLimit)) {
+        std::fprintf(stderr,
+                     "quorbel: the display %s did not answer within %lld seconds; going on "
+                     "without a window\n",
+                     std::getenv("DISPLAY"), static_cast<long long>(AnswerLimit.count()));
+        unloadSdl();
+        return nullptr;
+    }
+    // Sharp pixels whatever the user's settings say; a puzzle left open may let the screen
+    // saver start; the signals are taken care of above.
+    sdl.SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The framebuffer as plain memory sent to the display (XShm on X11), not a texture that
+    // SDL would put behind it with an OpenGL renderer; SDL_FRAMEBUFFER_ACCELERATION still wins.
+    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!startVideo()) {
+        unloadSdl();
+        return nullptr;
+    }
+    WindowState state;
+    if (!openWindow(state)) {
+        stopVideo();
+        unloadSdl();
+        return nullptr;
+    }
+    state.displayFd = displayConnection(sdl.GetWindowID(state.window));
+    state.personAtWindow = personAtWindow(0, 1, 2);
+    if (::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+        std::function<void()> wake = wakeUp(state);
+        if (stdinIsKeyStream()) {
+            state.input = std::make_unique<ThreadedStdinFeed>(0, wake);
+        }
+        // A signal now closes the window as its close button does.
+        signals->opened([wake] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            sdl.PushEvent(&quit);
+            wake();
+        });
+    }
+    state.signals = std::move(signals);
+    return presentWindow(std::move(state));
+}
+
+}  // namespace console

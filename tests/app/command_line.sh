@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# quorbel's command line: --help and --version answer and end without starting the game; any
+# other argument is one line on standard error naming --help, and status 2.
+set -uo pipefail
+source "$(dirname "$0")/../support/lib.bash" || exit 1
+quorbel="$1" version="$2"
+unset DISPLAY WAYLAND_DISPLAY
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+
+# Standard input is a pipe that stays open (this script holds its write end): a program that
+# started the game instead would wait for keys until the timeout.
+mkfifo "$work/keys"
+exec 3<> "$work/keys"
+run() { timeout 20 "$quorbel" "$@" < "$work/keys" > "$work/out" 2> "$work/err"; }
+
+run --help; expect_eq $? 0 "status of --help"
+[[ -s "$work/err" ]] && fail "--help wrote to standard error: $(cat "$work/err")"
+# What the usage must tell: each screen's keys, each presenter and its way out, the statuses.
+for want in "usage: quorbel" "title " "selection " "editor " "play " "Q quits" "Escape restarts" \
+            "a window" "the terminal" "headless" "closing it quits" "Ctrl+C twice quits" \
+            "env -u DISPLAY -u WAYLAND_DISPLAY" "Exit status: 0" "1 after a" "2 for a bad" \
+            "writes no files" "A click or a tap"; do
+  grep -qF -- "$want" "$work/out" || fail "--help does not say '$want'"
+done
+expect_eq "$(awk 'length > 100' "$work/out")" "" "usage lines wider than 100 columns"
+
+run --version; expect_eq $? 0 "status of --version"
+expect_eq "$(cat "$work/out")" "quorbel $version" "--version"
+
+for bad in -h --helpx help x "" "--help extra" "--version --help" "--version x" -- -; do
+  # shellcheck disable=SC2086
+  if [[ "$bad" == *" "* ]]; then run $bad; else run "$bad"; fi
+  status=$?
+  expect_eq "$status" 2 "status for [$bad]"
+  expect_eq "$(wc -l < "$work/err")" 1 "error lines for [$bad]"
+  grep -q -- "--help" "$work/err" || fail "the error for [$bad] does not name --help"
+  [[ -s "$work/out" ]] && fail "output for [$bad]"
+done
+echo "command_line: ok"

@@ -1,0 +1,152 @@
+#include "console/terminal/terminal_changes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/terminal/terminal_type.h"
+
+namespace console::terminal {
+namespace {
+
+// The bytes written on entering (the modes first, then what the probe's answers allow), the
+// bytes that put the terminal back after each step, and those that enter again after a stop,
+// for what terminals answer.
+TEST(TerminalChanges, PuttingBackUndoesWhatWasMadeLastMadeFirst) {
+    const std::string modes = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+    const std::string mouseOn = "\x1b[?1000h\x1b[?1006h";
+    const std::string undoModes = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+    const std::string mouseOff = "\x1b[?1006l\x1b[?1000l";
+    const std::string paletteReset = "\x1b]104\x1b\\";
+    Capabilities palette;
+    palette.palette = true;
+    Capabilities sixel;
+    sixel.sixel = true;
+    Capabilities kitty;
+    kitty.kittyGraphics = kitty.synchronizedOutput = kitty.palette = true;
+    struct Case {
+        const char* name;
+        ColorMode colors;
+        Capabilities known;
+        ImageOutput::Kind image;
+        bool setsPalette;
+        std::string undo;
+    };
+    const std::vector<Case> cases = {
+        {"a plain terminal", ColorMode::Ansi16, {}, ImageOutput::None, false, mouseOff + undoModes},
+        {"16 colours, palette settable", ColorMode::Ansi16, palette, ImageOutput::None, true,
+         paletteReset + mouseOff + undoModes},
+        {"8 colours, palette settable", ColorMode::Ansi8, palette, ImageOutput::None, true,
+         paletteReset + mouseOff + undoModes},
+        {"24-bit colour leaves the palette", ColorMode::TrueColor, palette, ImageOutput::None,
+         false, mouseOff + undoModes},
+        {"a sixel image goes with the alternate screen", ColorMode::Ansi16, sixel,
+         ImageOutput::Sixel, false, mouseOff + undoModes},
+        {"kitty image, synchronized output, palette", ColorMode::Ansi16, kitty, ImageOutput::Kitty,
+         true, "\x1b[?2026l\x1b_Ga=d,d=I,q=2,i=7\x1b\\" + paletteReset + mouseOff + undoModes},
+    };
+    const TerminalType xterm;  // the defaults: what an xterm-compatible terminal takes
+    for (const Case& c : cases) {
+        TerminalChanges changes;
+        EXPECT_EQ(
+            changes.make(terminalChanges(xterm, c.colors, true, Capabilities{}, ImageOutput{})),
+            modes + mouseOn)
+            << c.name;
+        EXPECT_EQ(changes.undoBytes(), mouseOff + undoModes) << c.name;
+
+        ImageOutput image;
+        if (c.image != ImageOutput::None) {
+            image = ImageOutput(c.image, c.known, TerminalSize{100, 40, 800, 640});
+        }
+        std::string probed = changes.make(terminalChanges(xterm, c.colors, true, c.known, image));
+        if (c.setsPalette) {  // VGA brown (6) goes into ANSI slot 3
+            EXPECT_EQ(probed.rfind("\x1b]4;0;rgb:00/00/00\x1b\\\x1b]4;4;rgb:00/00/aa\x1b\\", 0), 0u)
+                << c.name;
+            EXPECT_NE(probed.find("\x1b]4;3;rgb:aa/55/00\x1b\\"), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(probed, "") << c.name;  // the modes are not written twice
+        }
+        EXPECT_EQ(changes.undoBytes(), c.undo) << c.name;
+        EXPECT_EQ(changes.redoBytes(), modes + mouseOn + probed) << c.name;
+    }
+}
+
+// What other terminals take: no mouse reports where keys do not come from the terminal; a
+// terminal without the alternate screen, a hidden cursor or a way to stop autowrap has the
+// screen cleared at the end instead; a monochrome form writes no colour.
+TEST(TerminalChanges, TakeWhatTheTerminalHas) {
+    TerminalType plain;
+    plain.enterAlternate = plain.leaveAlternate = plain.hideCursor = plain.showCursor = "";
+    plain.autowrapOff = plain.autowrapOn = "";
+    plain.mouse = false;
+    struct Case {
+        const char* name;
+        TerminalType type;
+        ColorMode colors;
+        bool mouse;
+        std::string make, undo;
+    };
+    const std::vector<Case> cases = {
+        {"keys from standard input: no mouse", TerminalType{}, ColorMode::TrueColor, false,
+         "\x1b[?1049h\x1b[?25l\x1b[?7l", "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l"},
+        {"monochrome", TerminalType{}, ColorMode::Monochrome, false, "\x1b[?1049h\x1b[?25l\x1b[?7l",
+         "\x1b[?7h\x1b[?25h\x1b[?1049l"},
+        {"none of those modes", plain, ColorMode::Monochrome, true, "", "\x1b[H\x1b[2J"},
+    };
+    for (const Case& c : cases) {
+        TerminalChanges changes;
+        EXPECT_EQ(changes.make(terminalChanges(c.type, c.colors, c.mouse, {}, ImageOutput{})),
+                  c.make)
+            << c.name;
+        EXPECT_EQ(changes.undoBytes(), c.undo) << c.name;
+    }
+}
+
+// The terminal's abilities come from Debian's terminfo entries (ncurses-base).
+TEST(TerminalType, ComesFromTerminfo) {
+    struct Case {
+        const char* term;
+        const char* colorTerm;
+        const char* noColor;
+        bool refused;
+        ColorMode colors;
+        bool alternate;
+        bool mouse;
+    };
+    const std::vector<Case> cases = {
+        {"xterm-256color", nullptr, nullptr, false, ColorMode::Ansi16, true, true},
+        {"xterm-256color", "truecolor", nullptr, false, ColorMode::TrueColor, true, true},
+        {"xterm-256color", "truecolor", "1", false, ColorMode::Monochrome, true, true},
+        {"xterm-256color", nullptr, "", false, ColorMode::Ansi16, true, true},  // empty: not set
+        {"xterm", nullptr, nullptr, false, ColorMode::Ansi8, true, true},
+        {"tmux-256color", nullptr, nullptr, false, ColorMode::Ansi16, true, true},
+        {"vt100", nullptr, nullptr, false, ColorMode::Monochrome, false, false},
+        {"linux", "24bit", nullptr, false, ColorMode::TrueColor, false, true},
+        {"no-such-terminal-anywhere", nullptr, nullptr, false, ColorMode::Ansi16, true, true},
+        {"dumb", nullptr, nullptr, true, ColorMode::Monochrome, false, false},
+        {"", nullptr, nullptr, true, ColorMode::Monochrome, false, false},
+    };
+    for (const Case& c : cases) {
+        TerminalType type = readTerminalType(c.term, c.colorTerm, -1);
+        std::string why = refusal(type);
+        EXPECT_EQ(!why.empty(), c.refused) << c.term;
+        if (c.refused) {
+            EXPECT_NE(why.find(*c.term ? c.term : "TERM"), std::string::npos) << why;
+            EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+            continue;
+        }
+        EXPECT_TRUE(type.ecma48) << c.term;
+        EXPECT_EQ(colorModeFor(type, c.noColor), c.colors) << c.term;
+        EXPECT_EQ(!type.enterAlternate.empty(), c.alternate) << c.term;
+        EXPECT_EQ(type.mouse, c.mouse) << c.term;
+    }
+    // A terminal whose cursor addressing is not ECMA-48's gets terminfo's own, and no colour.
+    TerminalType vt52 = readTerminalType("vt52", nullptr, -1);
+    EXPECT_FALSE(vt52.ecma48);
+    EXPECT_EQ(cursorTo(vt52.cursorAddress, 4, 9), "\x1bY$)");
+    EXPECT_EQ(colorModeFor(vt52, nullptr), ColorMode::Monochrome);
+}
+
+}  // namespace
+}  // namespace console::terminal

@@ -1,0 +1,116 @@
+// scripts/serve-web serves the page's own files and nothing else, lists no folder, and answers
+// only requests addressed to this machine by name.
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import net from "node:net";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../../..");
+const site = path.join(root, "build/web-test/site");
+// A folder in the site, made for this test: a server that lists folders would list it.
+const folder = path.join(site, "server-test-folder");
+
+let server;
+let port;
+
+// The script as a person starts it (the page tests' build, a free port), in a process group of
+// its own so that it ends with its children on every path.
+before(async () => {
+  fs.mkdirSync(folder, { recursive: true });
+  fs.writeFileSync(path.join(folder, "note.txt"), "not the page's\n");
+  server = spawn(path.join(root, "scripts/serve-web"), ["0", "web-test"],
+                 { detached: true, stdio: ["ignore", "pipe", "pipe"],
+                   env: { ...process.env, PYTHONUNBUFFERED: "1" } });
+  let errors = "";
+  server.stderr.on("data", (data) => { errors += data; });
+  port = await new Promise((resolve, reject) => {
+    let output = "";
+    const timer = setTimeout(() => reject(new Error(`no address in time:\n${output}\n${errors}`)),
+                             120_000);
+    server.stdout.on("data", (data) => {
+      output += data;
+      const address = [...output.matchAll(/http:\/\/127\.0\.0\.1:(\d+)\//g)].map((m) => m[1])
+        .find((found) => found !== "0");
+      if (address) {
+        clearTimeout(timer);
+        resolve(Number(address));
+      }
+    });
+    server.on("exit", (code) => reject(new Error(`the server ended (${code}):\n${errors}`)));
+  });
+});
+
+after(() => {
+  if (server?.exitCode === null) process.kill(-server.pid, "SIGTERM");
+  fs.rmSync(folder, { recursive: true, force: true });
+});
+
+// One request as raw HTTP/1.1 text, so that the Host header is whatever the case says (or
+// missing); the status and the body.
+function request(target, host) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, "127.0.0.1");
+    let response = "";
+    socket.setEncoding("latin1");
+    socket.on("data", (data) => { response += data; });
+    socket.on("end", () => {
+      const status = Number(/^HTTP\/1\.[01] (\d{3})/.exec(response)?.[1]);
+      const [head, body = ""] = response.split("\r\n\r\n");
+      const type = /\r\ncontent-type: ([^\r]*)/i.exec(head)?.[1] || "";
+      resolve({ status, type, body });
+    });
+    socket.on("error", reject);
+    const hostLine = host === null ? "" : `Host: ${host.replace("PORT", port)}\r\n`;
+    socket.end(`GET ${target} HTTP/1.1\r\n${hostLine}Connection: close\r\n\r\n`);
+  });
+}
+
+describe("scripts/serve-web", () => {
+  const local = "127.0.0.1:PORT";
+  const served = [
+    ["/", "text/html"], ["/index.html", "text/html"], ["/quorbel.js", "text/javascript"],
+    ["/quorbel.wasm", "application/wasm"], ["/icon.png", "image/png"],
+    ["/manifest.webmanifest", "application/manifest+json"],
+  ];
+  test("serves the site's files", async () => {
+    for (const [target, type] of served) {
+      const response = await request(target, local);
+      assert.equal(response.status, 200, target);
+      assert.ok(response.type.startsWith(type), `${target}: ${response.type}`);
+    }
+    assert.match((await request("/", local)).body, /<title>Quorbel<\/title>/);
+  });
+
+  test("serves nothing of the build and lists no folder", async () => {
+    const hidden = ["/CMakeCache.txt", "/compile_commands.json", "/Makefile", "/libquorbel_core.a",
+                    "/CMakeFiles/", "/../CMakeCache.txt", "/%2e%2e/CMakeCache.txt",
+                    "/server-test-folder/", "/server-test-folder"];
+    for (const target of hidden) {
+      const response = await request(target, local);
+      assert.ok([404, 301].includes(response.status), `${target}: ${response.status}`);
+      assert.doesNotMatch(response.body, /Directory listing|note\.txt|CMAKE_/, target);
+    }
+    // A file in a folder is the site's if it is there.
+    assert.equal((await request("/server-test-folder/note.txt", local)).status, 200);
+  });
+
+  test("answers only a Host of 127.0.0.1, localhost or [::1]", async () => {
+    const hosts = [
+      ["127.0.0.1:PORT", 200], ["localhost:PORT", 200], ["[::1]:PORT", 200], ["localhost", 200],
+      ["LocalHost:PORT", 200],
+      ["evil.example", 403], ["evil.example:PORT", 403], ["127.0.0.1.evil.example:PORT", 403],
+      ["localhost.evil.example", 403], ["127.0.0.2:PORT", 403], ["[::2]:PORT", 403],
+      ["localhost:PORT@evil.example", 403], ["", 403], [null, 403],
+    ];
+    for (const [host, status] of hosts) {
+      const response = await request("/", host);
+      assert.equal(response.status, status, `Host ${host}`);
+      if (status !== 200) assert.doesNotMatch(response.body, /Quorbel/, `Host ${host}`);
+    }
+  });
+});

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""The terminal screenshot: quorbel in a real terminal (xterm, in DejaVu Sans Mono, under a
+virtual X server of its own), keys typed into it as from a keyboard, the window dumped with xwd.
+
+Usage: terminal_shot.py QUORBEL OUT.png KEY...   (keys as xdotool names them: 1 Right Return)
+"""
+import os
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "..", "tests", "support"))
+import processes  # noqa: E402  (Xvfb and xterm end with this script, on every path)
+import picture  # noqa: E402
+
+DEADLINE = 30
+
+
+def start_x():
+    read_end, write_end = os.pipe()
+    server = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                              "-nolisten", "tcp"], pass_fds=[write_end],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], DEADLINE)
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            raise SystemExit("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+def until(what, attempt):
+    end = time.monotonic() + DEADLINE
+    while True:
+        result = attempt()
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise SystemExit(f"timed out waiting for {what}")
+        time.sleep(0.1)
+
+
+def main():
+    quorbel, out, keys = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3:]
+    server, display = start_x()
+    env = dict(os.environ, DISPLAY=display, LANG="C.UTF-8")
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("COLORTERM", None)
+    with tempfile.TemporaryDirectory() as work:
+        # The game sees no display, so it plays in the terminal; xterm answers its palette
+        # query, so the 16 colours are the VGA ones.
+        terminal = processes.start(
+            ["xterm", "-geometry", "80x30+0+0", "-fa", "DejaVu Sans Mono", "-fs", "13",
+             "-bg", "black", "-fg", "gray", "-bw", "0", "-b", "8", "+sb", "-title", "Quorbel",
+             "-xrm", "XTerm*forceBoxChars: true",
+             "-e", "env", "-u", "DISPLAY", quorbel], env=env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        try:
+            window = until("the xterm window", lambda: subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^Quorbel$"], env=env,
+                capture_output=True, text=True).stdout.split()[:1])[0]
+            dump = os.path.join(work, "window.xwd")
+
+            def settled(previous=[None]):
+                # The same picture twice in a row, a quarter of a second apart.
+                subprocess.run(["xwd", "-silent", "-id", window, "-out", dump], env=env,
+                               check=True)
+                picture_now = open(dump, "rb").read()
+                same = picture_now == previous[0]
+                previous[0] = picture_now
+                time.sleep(0.25)
+                return same
+
+            until("the title", settled)
+            # Keys through the X test extension, as from a keyboard (xterm ignores sent events).
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True,
+                           capture_output=True)
+            subprocess.run(["xdotool", "key", "--delay", "50"] + keys, env=env, check=True)
+            until("the screen after the keys", settled)
+            picture.write_png(out, *picture.read_xwd(dump))
+        finally:
+            processes.stop(terminal)
+            processes.stop(server)
+
+
+if __name__ == "__main__":
+    main()
