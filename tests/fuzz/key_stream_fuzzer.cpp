@@ -171,6 +171,8 @@ struct Harness {
     ExpectedBoard expected;
     std::size_t modelled = 0;               // keys the model has followed
     int shownMoves = -1, shownPuzzle = -1;  // as last checked on the screen
+    fuzz::BoardCells boardCells{};          // the model's board, and as the game's numbers
+    std::array<float, 25> boardNumbers{};
     float startBoard[26] = {};
     std::uintptr_t playFrame = 0;  // stack depth of the first poll in play
 
@@ -194,11 +196,13 @@ struct Harness {
     void checkState() {
         // The board as the model has it, cell by cell 1 or 0, on every screen (all dark on
         // the title): one comparison of the 25 numbers.
-        std::array<float, 25> cells;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            cells[i] = model.board[i] ? 1.0f : 0.0f;
+        if (!sameBytes(boardCells.data(), model.board.data(), boardCells.size())) {
+            boardCells = model.board;
+            for (std::size_t i = 0; i < boardNumbers.size(); ++i) {
+                boardNumbers[i] = boardCells[i] ? 1.0f : 0.0f;
+            }
         }
-        require(sameBytes(Board + 1, cells.data(), sizeof cells));
+        require(sameBytes(Board + 1, boardNumbers.data(), sizeof boardNumbers));
         require(isGridPosition(Cursor.Column) && isGridPosition(Cursor.Row));
         require(isGridPosition(EditCursor.Column) && isGridPosition(EditCursor.Row));
         require(GameMode == model.mode);
