@@ -196,20 +196,27 @@ struct Changes {
 // without looking, every pixel and cell changed.
 void coverRectangle(int left, int top, int right, int bottom, std::uint8_t color,
                     Changes& changes) {
-    int count = right - left + 1;
-    std::uint8_t* line = &state.pixels[static_cast<std::size_t>(top * ScreenWidth)];
-    for (int y = top; y <= bottom; ++y, line += ScreenWidth) {
-        if (count >= 8 && count <= 16) {
-            std::uint64_t eight = eightOf(color);
-            std::memcpy(line + left, &eight, sizeof eight);
-            std::memcpy(line + right - 7, &eight, sizeof eight);
-        } else {
-            std::memset(line + left, color, static_cast<std::size_t>(count));
+    auto count = static_cast<unsigned>(right - left + 1);
+    std::uint8_t* line = &state.pixels[static_cast<std::size_t>(top * ScreenWidth + left)];
+    std::uint8_t* end = line + static_cast<std::size_t>((bottom - top + 1) * ScreenWidth);
+    if (count >= 8 && count <= 16) {
+        std::uint64_t eight = eightOf(color);
+        for (; line != end; line += ScreenWidth) {
+            std::memcpy(line, &eight, sizeof eight);
+            std::memcpy(line + count - 8, &eight, sizeof eight);
+        }
+    } else {
+        for (; line != end; line += ScreenWidth) {
+            std::memset(line, color, count);
         }
     }
-    for (int row = top / CellHeight; row <= bottom / CellHeight; ++row) {
-        for (int cell = left / CellWidth; cell <= right / CellWidth; ++cell) {
-            state.cells[static_cast<std::size_t>(row * TextColumns + cell)].printed = false;
+    auto firstCell = static_cast<unsigned>(left) / CellWidth;
+    auto lastCell = static_cast<unsigned>(right) / CellWidth;
+    for (auto row = static_cast<unsigned>(top) / CellHeight;
+         row <= static_cast<unsigned>(bottom) / CellHeight; ++row) {
+        TextCell* cells = &state.cells[row * TextColumns];
+        for (unsigned cell = firstCell; cell <= lastCell; ++cell) {
+            cells[cell].printed = false;
         }
     }
     changes.add(left, top, right, bottom, static_cast<std::uint64_t>(2 * (bottom - top + 1)));
@@ -219,11 +226,14 @@ void coverColumn(int x, int top, int bottom, std::uint8_t color, Changes& change
         return;
     }
     std::uint8_t* pixel = &state.pixels[static_cast<std::size_t>(top * ScreenWidth + x)];
-    for (int y = top; y <= bottom; ++y, pixel += ScreenWidth) {
+    std::uint8_t* end = pixel + static_cast<std::size_t>((bottom - top + 1) * ScreenWidth);
+    for (; pixel != end; pixel += ScreenWidth) {
         *pixel = color;
     }
-    for (int row = top / CellHeight; row <= bottom / CellHeight; ++row) {
-        state.cells[static_cast<std::size_t>(row * TextColumns + x / CellWidth)].printed = false;
+    auto column = static_cast<unsigned>(x) / CellWidth;
+    for (auto row = static_cast<unsigned>(top) / CellHeight;
+         row <= static_cast<unsigned>(bottom) / CellHeight; ++row) {
+        state.cells[row * TextColumns + column].printed = false;
     }
     changes.add(x, top, x, bottom, static_cast<std::uint64_t>(bottom - top + 1));
 }
@@ -367,8 +377,11 @@ UnchangedShapes::Shape shapeOf(float x1, float y1, float x2, float y2, float col
 
 // A box's four edges through both corners, corners included, apart from drawBox's check so
 // that the check stays small.
-[[gnu::noinline]] void drawOutline(std::size_t slot, float x1, float y1, float x2, float y2,
-                                   float color) {
+[[gnu::noinline]] void drawOutline(float x1, float y1, float x2, float y2, float color) {
+    std::size_t slot = unchanged.find({UnchangedShapes::Kind::Outline, x1, y1, x2, y2, color});
+    if (unchanged.stillShown(slot)) {
+        return;
+    }
     const UnchangedShapes::Shape* known = unchanged.shape(slot);
     UnchangedShapes::Shape box = known ? *known : shapeOf(x1, y1, x2, y2, color);
     int left = std::max(box.left, 0), right = std::min(box.right, ScreenWidth - 1);
@@ -400,8 +413,11 @@ UnchangedShapes::Shape shapeOf(float x1, float y1, float x2, float y2, float col
 }
 
 // Every pixel between the corners, both included.
-[[gnu::noinline]] void drawFilled(std::size_t slot, float x1, float y1, float x2, float y2,
-                                  float color) {
+[[gnu::noinline]] void drawFilled(float x1, float y1, float x2, float y2, float color) {
+    std::size_t slot = unchanged.find({UnchangedShapes::Kind::Filled, x1, y1, x2, y2, color});
+    if (unchanged.stillShown(slot)) {
+        return;
+    }
     const UnchangedShapes::Shape* known = unchanged.shape(slot);
     UnchangedShapes::Shape box = known ? *known : shapeOf(x1, y1, x2, y2, color);
     int left = std::max(box.left, 0), right = std::min(box.right, ScreenWidth - 1);
@@ -482,9 +498,8 @@ void clearScreen() {
 }
 
 void drawBox(float x1, float y1, float x2, float y2, float color) {
-    std::size_t slot = unchanged.find({UnchangedShapes::Kind::Outline, x1, y1, x2, y2, color});
-    if (!unchanged.stillShown(slot)) {
-        drawOutline(slot, x1, y1, x2, y2, color);
+    if (!unchanged.shownAsExpected({UnchangedShapes::Kind::Outline, x1, y1, x2, y2, color})) {
+        drawOutline(x1, y1, x2, y2, color);
     }
 }
 
@@ -510,9 +525,8 @@ void nameMagnifiedRegion(float x1, float y1, float x2, float y2) {
 }
 
 void fillBox(float x1, float y1, float x2, float y2, float color) {
-    std::size_t slot = unchanged.find({UnchangedShapes::Kind::Filled, x1, y1, x2, y2, color});
-    if (!unchanged.stillShown(slot)) {
-        drawFilled(slot, x1, y1, x2, y2, color);
+    if (!unchanged.shownAsExpected({UnchangedShapes::Kind::Filled, x1, y1, x2, y2, color})) {
+        drawFilled(x1, y1, x2, y2, color);
     }
 }
 

@@ -84,6 +84,18 @@ class UnchangedShapes {
         return search(call);
     }
 
+    // Whether `call` is the one expected after the last one found and still shown (as nearly
+    // every call of a board drawn again is); if so it counts as found.
+    [[gnu::always_inline]] bool shownAsExpected(const Call& call) {
+        std::uint16_t guess = calls_[last_].next;
+        const Slot& slot = calls_[guess];
+        if (slot.call == call && slot.used && slot.shown) {
+            last_ = guess;
+            return true;
+        }
+        return false;
+    }
+
     // The shape of the call in the slot, if it has been drawn.
     const Shape* shape(std::size_t slot) const {
         return entries_[slot].known ? &entries_[slot].shape : nullptr;
