@@ -19,6 +19,7 @@ BUDGET_SECONDS = 285 - int(os.environ.get("QUORBEL_BENCH_BUILD_SECONDS", "0"))
 python = sys.executable
 AREAS = [  # name, command, its longest run in seconds
     ("Headless", [python, "bench/headless/headless_bench.py", quorbel], 120),
+    ("Fuzzing", [python, "bench/fuzz/fuzz_bench.py"], 150),
     ("Window", [python, "bench/window/window_bench.py", quorbel, "--runs", "15"], 200),
     ("Terminal", [python, "bench/terminal/terminal_bench.py", quorbel], 150),
     ("Web", ["bash", "bench/web/run.sh"], 240),

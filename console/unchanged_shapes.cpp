@@ -66,6 +66,7 @@ std::size_t UnchangedShapes::search(const Call& call) {
         calls_[i].call = call;
         entries_[i].known = false;
     }
+    calls_[last_].otherNext = calls_[last_].next;
     calls_[last_].next = static_cast<std::uint16_t>(i);
     last_ = static_cast<std::uint16_t>(i);
     return i;

@@ -81,6 +81,15 @@ class UnchangedShapes {
             last_ = guess;
             return guess;
         }
+        // The call that came after the last one the time before, as a cell's inside drawn in
+        // its other colour after a press.
+        std::uint16_t other = calls_[last_].otherNext;
+        if (calls_[other].call == call && calls_[other].used) {
+            calls_[last_].otherNext = guess;
+            calls_[last_].next = other;
+            last_ = other;
+            return other;
+        }
         return search(call);
     }
 
@@ -153,9 +162,10 @@ class UnchangedShapes {
     // What is looked at for every call, apart from the rest.
     struct Slot {
         Call call{Kind::Outline, 0, 0, 0, 0, 0};
-        std::uint16_t next = 0;  // the slot of the call that came after this one last time
-        bool used = false;       // the slot holds a call
-        bool shown = false;      // known, and no pixel wrong or unsure
+        std::uint16_t next = 0;       // the slot of the call that came after this one last time
+        std::uint16_t otherNext = 0;  // and the time before, when another
+        bool used = false;            // the slot holds a call
+        bool shown = false;           // known, and no pixel wrong or unsure
     };
     struct Entry {
         bool known = false;  // drawn once
