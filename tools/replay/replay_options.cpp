@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -172,27 +173,42 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
     return true;
 }
 
+// A space, or a tab, line feed, vertical tab, form feed or carriage return (9 to 13).
+constexpr std::array<bool, 256> Spaces = [] {
+    std::array<bool, 256> spaces{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+        spaces[c] = true;
+    }
+    return spaces;
+}();
 bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return Spaces[static_cast<unsigned char>(c)];
 }
 
 // The script's tokens, separated by white space, in their order.
 bool addScript(Options& options, std::string_view text, std::string& error) {
+    // Counted first, so that the list of keys is made once at its size.
     std::size_t tokens = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        tokens += !isSpace(text[i]) && (i == 0 || isSpace(text[i - 1]));
+    bool inToken = false;
+    for (char c : text) {
+        bool space = isSpace(c);
+        tokens += !space && !inToken;
+        inToken = !space;
     }
     options.keys.reserve(options.keys.size() + tokens);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isSpace(text[i])) {
-            ++i;
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at != end) {
+        while (at != end && isSpace(*at)) {
+            ++at;
         }
-        std::size_t start = i;
-        while (i < text.size() && !isSpace(text[i])) {
-            ++i;
+        const char* start = at;
+        while (at != end && !isSpace(*at)) {
+            ++at;
         }
-        if (i > start && !addToken(options, text.substr(start, i - start), error)) {
+        if (at != start &&
+            !addToken(options, std::string_view(start, static_cast<std::size_t>(at - start)),
+                      error)) {
             return false;
         }
     }
@@ -208,13 +224,15 @@ std::optional<console::Text> parseKeyToken(std::string_view token) {
         {"up", console::UpArrow},       {"down", console::DownArrow}, {"left", console::LeftArrow},
         {"right", console::RightArrow}, {"enter", console::EnterKey}, {"esc", console::EscapeKey},
     };
-    for (const auto& [named, text] : Named) {
-        if (equalsAnyCase(token, named)) {
-            return console::Text(text);
+    if (token.size() == 1)  // no name is one character long
+        return console::Text(token);
+    if (token.size() <= 5) {  // the longest name's length
+        for (const auto& [named, text] : Named) {
+            if (equalsAnyCase(token, named)) {
+                return console::Text(text);
+            }
         }
     }
-    if (token.size() == 1)
-        return console::Text(token);
     if (auto byte = hexByte(token))
         return charText(*byte);
     if (startsAnyCase(token, "ext:")) {
