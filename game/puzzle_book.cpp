@@ -207,18 +207,9 @@ bool parseNumber(std::string_view text, float& value) {
 }  // namespace
 
 void useBook(std::vector<std::string_view> lines) {
-    // The same lines again, as every run of the built-in book, keep the items found in them.
-    bool same = lines.size() == Reader.Lines.size() &&
-                std::equal(lines.begin(), lines.end(), Reader.Lines.begin(),
-                           [](std::string_view a, std::string_view b) {
-                               return a.data() == b.data() && a.size() == b.size();
-                           });
+    // Another book's lines may stand where this one's stood: its items are found afresh.
     Reader = {std::move(lines), 0, 0};
-    if (same && found.book != nullptr) {
-        found.book = Reader.Lines.data();
-    } else {
-        found = {};
-    }
+    found = {};
 }
 
 void useBuiltInBook() {
