@@ -7,7 +7,7 @@
 namespace console {
 
 // A window-sized framebuffer is fresh shared memory: drawn into the first time, it takes a
-// page fault for every 4 KB (2700 of them at 1920×1440, ~10 ms). Started when the framebuffer
+// page fault for every 4 KB page (docs/window.md has the cost). Started when the framebuffer
 // is made, the pages are allocated while the window is being shown and the first screen drawn.
 class FramebufferPrefill {
   public:
