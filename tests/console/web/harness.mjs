@@ -15,8 +15,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../../..");
 export const webDir = process.env.QUORBEL_WEB_DIR || path.join(root, "build/web-test/site");
 const replayTool = process.env.QUORBEL_REPLAY || path.join(root, "build/release/quorbel-replay");
-// The desktop icon, drawn by the native build beside its replay tool.
-export const desktopIconFile = path.join(path.dirname(replayTool), "quorbel.png");
+// The desktop icon at the page's size, drawn by the native build beside its replay tool.
+export const desktopIconFile = path.join(path.dirname(replayTool), "icons/256x256/quorbel.png");
 
 // Node's test runner starts each test file in a process of its own, and does not end them when
 // it is ended itself: should the runner go, this process goes too, and its browser with it
