@@ -18,6 +18,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/drawing_arguments.h"
 #include "console/frame.h"
 
 namespace console {
@@ -50,13 +51,6 @@ class UnchangedShapes {
         static std::uint64_t pair(float low, float high) {
             return bitsOf(low) | bitsOf(high) << 32;
         }
-    };
-
-    // What a call draws, worked out the first time it is made: the corners in pixels, ordered,
-    // and the colour.
-    struct Shape {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        std::uint8_t color = 0;
     };
 
     // A set of up to 128 of a shape's pixels, by their place in its list of pixels.
@@ -105,7 +99,7 @@ class UnchangedShapes {
         return false;
     }
 
-    // The shape of the call in the slot, if it has been drawn.
+    // The shape of the call in the slot, worked out when it was first drawn, if it has been.
     const Shape* shape(std::size_t slot) const {
         return entries_[slot].known ? &entries_[slot].shape : nullptr;
     }
