@@ -211,19 +211,10 @@ void coverColumn(int x, int top, int bottom, std::uint8_t color, Changes& change
     changes.add(x, top, x, bottom, static_cast<std::uint64_t>(bottom - top + 1));
 }
 
-// A box's four edges through both corners, corners included, apart from drawBox's check so
-// that the check stays small.
-[[gnu::noinline]] void drawOutline(float x1, float y1, float x2, float y2, float color) {
-    std::size_t slot = unchanged.find({UnchangedShapes::Kind::Outline, x1, y1, x2, y2, color});
-    if (unchanged.stillShown(slot)) {
-        return;
-    }
-    const Shape* known = unchanged.shape(slot);
-    Shape box = known ? *known : shapeOf(x1, y1, x2, y2, color);
-    int left = std::max(box.left, 0), right = std::min(box.right, ScreenWidth - 1);
-    int top = std::max(box.top, 0), bottom = std::min(box.bottom, ScreenHeight - 1);
-    Changes changes;
-    if (left <= right && unchanged.allWrong(slot)) {
+// A box's four edges, on the screen from `left` to `right` and `top` to `bottom`.
+void paintOutline(const Shape& box, int left, int top, int right, int bottom, bool allWrong,
+                  Changes& changes) {
+    if (allWrong) {
         // As the frame drawn where the board's outline was, or the outline back over it.
         for (int y : {box.top, box.bottom}) {
             if (y >= 0 && y < ScreenHeight) {
@@ -234,23 +225,37 @@ void coverColumn(int x, int top, int bottom, std::uint8_t color, Changes& change
         if (box.right != box.left) {
             coverColumn(box.right, top, bottom, box.color, changes);
         }
-    } else if (left <= right) {
-        for (int y : {box.top, box.bottom}) {
-            if (y >= 0 && y < ScreenHeight) {
-                paintRow(left, right, y, box.color, changes);
-            }
-        }
-        // Column by column rather than row by row: the same pixels, and the same changes.
-        paintColumn(box.left, top, bottom, box.color, changes);
-        paintColumn(box.right, top, bottom, box.color, changes);
+        return;
     }
-    changes.record();
-    unchanged.drawn(slot, box, left, top, right, bottom, changes.any());
+    for (int y : {box.top, box.bottom}) {
+        if (y >= 0 && y < ScreenHeight) {
+            paintRow(left, right, y, box.color, changes);
+        }
+    }
+    // Column by column rather than row by row: the same pixels, and the same changes.
+    paintColumn(box.left, top, bottom, box.color, changes);
+    paintColumn(box.right, top, bottom, box.color, changes);
 }
 
-// Every pixel between the corners, both included.
-[[gnu::noinline]] void drawFilled(float x1, float y1, float x2, float y2, float color) {
-    std::size_t slot = unchanged.find({UnchangedShapes::Kind::Filled, x1, y1, x2, y2, color});
+// Every pixel of a filled box on the screen.
+void paintFilled(const Shape& box, int left, int top, int right, int bottom, bool allWrong,
+                 Changes& changes) {
+    if (allWrong) {
+        // A cell's inside toggled, as a press does, shows the other colour in every pixel.
+        coverRectangle(left, top, right, bottom, box.color, changes);
+        return;
+    }
+    for (int y = top; y <= bottom; ++y) {
+        paintRow(left, right, y, box.color, changes);
+    }
+}
+
+// A call not shown as expected: found in the record (or recorded), painted unless every pixel
+// still shows it, and the record told. Apart from drawBox's and fillBox's check so that the
+// check stays small.
+template <UnchangedShapes::Kind kind>
+[[gnu::noinline]] void drawShape(float x1, float y1, float x2, float y2, float color) {
+    std::size_t slot = unchanged.find({kind, x1, y1, x2, y2, color});
     if (unchanged.stillShown(slot)) {
         return;
     }
@@ -260,13 +265,11 @@ void coverColumn(int x, int top, int bottom, std::uint8_t color, Changes& change
     int top = std::max(box.top, 0), bottom = std::min(box.bottom, ScreenHeight - 1);
     Changes changes;
     if (left <= right) {
-        if (unchanged.allWrong(slot)) {
-            // A cell's inside toggled, as a press does, shows the other colour in every pixel.
-            coverRectangle(left, top, right, bottom, box.color, changes);
+        bool allWrong = unchanged.allWrong(slot);
+        if constexpr (kind == UnchangedShapes::Kind::Outline) {
+            paintOutline(box, left, top, right, bottom, allWrong, changes);
         } else {
-            for (int y = top; y <= bottom; ++y) {
-                paintRow(left, right, y, box.color, changes);
-            }
+            paintFilled(box, left, top, right, bottom, allWrong, changes);
         }
     }
     changes.record();
@@ -285,13 +288,13 @@ void boxesScreenChanged() {
 
 void drawBox(float x1, float y1, float x2, float y2, float color) {
     if (!unchanged.shownAsExpected({UnchangedShapes::Kind::Outline, x1, y1, x2, y2, color})) {
-        drawOutline(x1, y1, x2, y2, color);
+        drawShape<UnchangedShapes::Kind::Outline>(x1, y1, x2, y2, color);
     }
 }
 
 void fillBox(float x1, float y1, float x2, float y2, float color) {
     if (!unchanged.shownAsExpected({UnchangedShapes::Kind::Filled, x1, y1, x2, y2, color})) {
-        drawFilled(x1, y1, x2, y2, color);
+        drawShape<UnchangedShapes::Kind::Filled>(x1, y1, x2, y2, color);
     }
 }
 
