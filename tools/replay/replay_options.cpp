@@ -130,7 +130,7 @@ bool addToken(Options& options, std::string_view token, std::string& error) {
         error = "quorbel-replay: not a key: '" + std::string(token) + "'";
         return false;
     }
-    options.keys.push_back(std::move(*key));
+    options.keys.push_back(*key);
     return true;
 }
 
@@ -217,34 +217,31 @@ bool addScript(Options& options, std::string_view text, std::string& error) {
 
 }  // namespace
 
-std::optional<console::Text> parseKeyToken(std::string_view token) {
-    using console::charText;
+std::optional<console::ScriptStep> parseScriptToken(std::string_view token) {
+    using console::ScriptStep;
     // The names of the keys that the game tests.
     static constexpr std::pair<std::string_view, std::string_view> Named[] = {
         {"up", console::UpArrow},       {"down", console::DownArrow}, {"left", console::LeftArrow},
         {"right", console::RightArrow}, {"enter", console::EnterKey}, {"esc", console::EscapeKey},
     };
     if (token.size() == 1)  // no name is one character long
-        return console::Text(token);
+        return ScriptStep(token);
     if (token.size() <= 5) {  // the longest name's length
         for (const auto& [named, text] : Named) {
             if (equalsAnyCase(token, named)) {
-                return console::Text(text);
+                return ScriptStep(text);
             }
         }
     }
-    if (auto byte = hexByte(token))
-        return charText(*byte);
-    if (startsAnyCase(token, "ext:")) {
-        if (auto code = hexByte(token.substr(4)))
-            return console::extendedKey(static_cast<unsigned char>(*code));
+    if (auto byte = hexByte(token)) {
+        char text = static_cast<char>(*byte);
+        return ScriptStep(std::string_view(&text, 1));
     }
-    return std::nullopt;
-}
-
-std::optional<console::ScriptStep> parseScriptToken(std::string_view token) {
-    if (auto key = parseKeyToken(token)) {
-        return console::ScriptStep{std::move(*key)};
+    if (startsAnyCase(token, "ext:")) {
+        if (auto code = hexByte(token.substr(4))) {
+            const char text[] = {'\0', static_cast<char>(*code)};
+            return ScriptStep(std::string_view(text, 2));
+        }
     }
     // click:X,Y with X and Y plain decimal numbers on the screen.
     if (!startsAnyCase(token, "click:")) {
@@ -259,8 +256,7 @@ std::optional<console::ScriptStep> parseScriptToken(std::string_view token) {
     if (!x || !y || *x >= console::ScreenWidth || *y >= console::ScreenHeight) {
         return std::nullopt;
     }
-    return console::ScriptStep{
-        {}, true, static_cast<std::int16_t>(*x), static_cast<std::int16_t>(*y)};
+    return ScriptStep::click(static_cast<std::int16_t>(*x), static_cast<std::int16_t>(*y));
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {
