@@ -249,13 +249,17 @@ Text numberToText(float value) {
     return lastText;
 }
 
-// The search always starts from the first item and reads every item on the way as text.
+// The search always starts from the first item and reads every item on the way as text. The
+// label it looks for is joined once, not again for every item read.
 void loadPuzzle(float n) {
     static Text Label;
+    static Text Wanted;
+    Wanted = "PUZZLE";
+    Wanted += numberToText(n);
     restoreData();
     do {
         readText(Label);
-    } while (Label != "PUZZLE" + numberToText(n));
+    } while (Label != Wanted);
     for (int k = 1; k <= 25; k++) {
         readNumber(Board[k]);
     }
