@@ -25,7 +25,13 @@ class ScriptStep {
 
     ScriptStep() = default;
     // A key step; a text longer than MostKeyBytes is no key (std::length_error).
-    explicit ScriptStep(std::string_view keyText);
+    explicit ScriptStep(std::string_view keyText)
+        : keyBytes_{keyText.size() > 0 ? keyText[0] : '\0', keyText.size() > 1 ? keyText[1] : '\0'},
+          keyLength_(static_cast<std::uint8_t>(keyText.size())) {
+        if (keyText.size() > MostKeyBytes) {
+            tooLong();
+        }
+    }
     static ScriptStep click(std::int16_t x, std::int16_t y);
 
     std::string_view key() const { return {keyBytes_.data(), keyLength_}; }
@@ -34,6 +40,8 @@ class ScriptStep {
     std::int16_t y() const { return y_; }
 
   private:
+    [[noreturn]] static void tooLong();
+
     std::array<char, MostKeyBytes> keyBytes_{};
     std::uint8_t keyLength_ = 0;
     bool isClick_ = false;

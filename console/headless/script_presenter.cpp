@@ -6,12 +6,8 @@
 
 namespace console {
 
-ScriptStep::ScriptStep(std::string_view keyText) {
-    if (keyText.size() > MostKeyBytes) {
-        throw std::length_error("a key script's key has at most two bytes");
-    }
-    keyText.copy(keyBytes_.data(), keyText.size());
-    keyLength_ = static_cast<std::uint8_t>(keyText.size());
+void ScriptStep::tooLong() {
+    throw std::length_error("a key script's key has at most two bytes");
 }
 
 ScriptStep ScriptStep::click(std::int16_t x, std::int16_t y) {
