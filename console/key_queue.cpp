@@ -9,8 +9,8 @@ KeyQueue::Input& KeyQueue::pushBack() {
         grow();
     }
     Input& input = ring_[(head_ + count_) & (ring_.size() - 1)];
-    input.key.clear();
     input.isPoint = false;
+    input.isLong = false;
     ++count_;
     return input;
 }
@@ -21,8 +21,8 @@ KeyQueue::Input& KeyQueue::pushFront() {
     }
     head_ = (head_ + ring_.size() - 1) & (ring_.size() - 1);
     Input& input = ring_[head_];
-    input.key.clear();
     input.isPoint = false;
+    input.isLong = false;
     ++count_;
     return input;
 }
@@ -43,7 +43,7 @@ bool KeyQueue::keyReady() {
         if (PointKeys translate = pointKeys()) {
             std::vector<Text> keys = translate(point.x, point.y);
             for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-                pushFront().key = std::move(*key);
+                pushFront().setKey(*key);
             }
         }
     }
@@ -54,7 +54,7 @@ Text KeyQueue::take() {
     if (!keyReady()) {
         return {};
     }
-    Text key = std::move(front().key);
+    Text key = front().takeKey();
     popFront();
     return key;
 }

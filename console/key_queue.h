@@ -1,7 +1,9 @@
 // Keys and points delivered by the presenter and not yet taken by pollKey.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace console {
 
 class KeyQueue final : public KeySink {
   public:
-    void key(std::string_view keyText) override { pushBack().key.assign(keyText); }
+    void key(std::string_view keyText) override { pushBack().setKey(keyText); }
     void point(int x, int y) override {
         Input& input = pushBack();
         input.isPoint = true;
@@ -40,10 +42,26 @@ class KeyQueue final : public KeySink {
 
   private:
     struct Input {
-        Text key;
+        // A key text is one byte, or byte 0 and a scan code: kept in place. A longer text (no
+        // presenter sends one) is kept whole.
+        std::array<char, 2> bytes{};
+        std::uint8_t length = 0;
         bool isPoint = false;
+        bool isLong = false;
         int x = 0;
         int y = 0;
+        Text longKey;
+
+        void setKey(std::string_view text) {
+            if (text.size() <= bytes.size()) {
+                text.copy(bytes.data(), text.size());
+                length = static_cast<std::uint8_t>(text.size());
+            } else {
+                isLong = true;
+                longKey.assign(text);
+            }
+        }
+        Text takeKey() { return isLong ? std::move(longKey) : Text(bytes.data(), length); }
     };
 
     // A fresh input after the last one, or before the first.

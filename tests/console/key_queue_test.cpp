@@ -12,11 +12,24 @@ using namespace console;
 
 namespace {
 
+// Keys of one byte, of byte 0 and a scan code, and longer texts (which no presenter sends, but
+// which pass whole), by turns.
+Text keyNumber(int n) {
+    switch (n % 3) {
+        case 0:
+            return charText(n % 256);
+        case 1:
+            return Text{'\0', static_cast<char>(n % 256)};
+        default:
+            return "k" + std::to_string(n);
+    }
+}
+
 // A point at x gives x % 4 keys.
 std::vector<Text> keysOfPoint(int x, int y) {
     std::vector<Text> keys;
     for (int i = 0; i < x % 4; ++i) {
-        keys.push_back("p" + std::to_string(x) + "," + std::to_string(y) + "/" + std::to_string(i));
+        keys.push_back(keyNumber(x * 4 + i + y));
     }
     return keys;
 }
@@ -32,8 +45,9 @@ class KeyQueueTest : public testing::Test {
 
 // Pushes and takes in a random mix, the queue's length wandering between empty and a few
 // hundred, so that the oldest input passes the ring's end again and again and the ring grows
-// while wrapped; the keys must come out as a plain list of the same inputs gives them, a
-// point's keys ahead of every later input.
+// while wrapped, and slots that held a long key hold short ones later and the other way round;
+// the keys must come out as a plain list of the same inputs gives them, a point's keys ahead of
+// every later input.
 TEST_F(KeyQueueTest, KeepsTheOrderAcrossWrapsAndGrowth) {
     KeyQueue queue;
     struct Input {
@@ -53,7 +67,7 @@ TEST_F(KeyQueueTest, KeepsTheOrderAcrossWrapsAndGrowth) {
                 queue.point(x, 1);
                 model.push_back({{}, true, x});
             } else {
-                Text key = "k" + std::to_string(next++);
+                Text key = keyNumber(next++);
                 queue.key(key);
                 model.push_back({key, false, 0});
             }
