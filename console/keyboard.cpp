@@ -23,29 +23,6 @@ void setPointKeys(PointKeys translate) {
     translator = translate;
 }
 
-bool KeyQueue::keyReady() {
-    while (!inputs_.empty() && inputs_.front().isPoint) {
-        Input point = inputs_.front();
-        inputs_.pop_front();
-        if (translator) {
-            std::vector<Text> keys = translator(point.x, point.y);
-            for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-                inputs_.push_front(Input{std::move(*key)});
-            }
-        }
-    }
-    return !inputs_.empty();
-}
-
-Text KeyQueue::take() {
-    if (!keyReady()) {
-        return {};
-    }
-    Text front = std::move(inputs_.front().key);
-    inputs_.pop_front();
-    return front;
-}
-
 Text pollKey() {
     KeyQueue& queue = keyQueue();
     if (queue.empty() && !queue.ended()) {

@@ -91,6 +91,19 @@ struct FoundItems {
 };
 FoundItems found;
 
+// The place in `items` (the current line's) of the item at the read position, looked for from
+// the start of the line and read if it is not there yet; kept apart from the common case.
+[[gnu::noinline]] std::size_t searchItems(std::vector<Item>& items) {
+    std::size_t i = 0;
+    while (i < items.size() && items[i].from != Reader.Column) {
+        ++i;
+    }
+    if (i == items.size()) {
+        items.push_back(readItem(Reader.Lines[Reader.Line], Reader.Line, Reader.Column));
+    }
+    return i;
+}
+
 Item& itemAtReadPosition() {
     if (found.book != Reader.Lines.data() || found.lines != Reader.Lines.size()) {
         found.book = Reader.Lines.data();
@@ -99,13 +112,9 @@ Item& itemAtReadPosition() {
     }
     std::vector<Item>& items = found.items[Reader.Line];
     // Reads go on from one item to the next, so that one is looked at first.
-    std::size_t i =
-        found.next < items.size() && items[found.next].from == Reader.Column ? found.next : 0;
-    while (i < items.size() && items[i].from != Reader.Column) {
-        ++i;
-    }
-    if (i == items.size()) {
-        items.push_back(readItem(Reader.Lines[Reader.Line], Reader.Line, Reader.Column));
+    std::size_t i = found.next;
+    if (i >= items.size() || items[i].from != Reader.Column) {
+        i = searchItems(items);
     }
     Item& item = items[i];
     found.next = item.line == Reader.Line ? i + 1 : 0;
@@ -249,13 +258,17 @@ Text numberToText(float value) {
     return lastText;
 }
 
-// The search always starts from the first item and reads every item on the way as text.
+// The search always starts from the first item and reads every item on the way as text. The
+// label it looks for is joined once, not again for every item read.
 void loadPuzzle(float n) {
     static Text Label;
+    static Text Wanted;
+    Wanted = "PUZZLE";
+    Wanted += numberToText(n);
     restoreData();
     do {
         readText(Label);
-    } while (Label != "PUZZLE" + numberToText(n));
+    } while (Label != Wanted);
     for (int k = 1; k <= 25; k++) {
         readNumber(Board[k]);
     }

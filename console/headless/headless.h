@@ -1,10 +1,12 @@
 // The presenters that show nothing: headless runs of the program, and key scripts.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "console/presenter.h"
@@ -15,12 +17,36 @@ namespace console {
 // Shows nothing; keys are the bytes of standard input, whose end ends the run.
 std::unique_ptr<Presenter> makeHeadlessPresenter();
 
-// One step of a key script: a key, or a click at a screen pixel.
-struct ScriptStep {
-    Text key;
-    bool isClick = false;
-    std::int16_t x = 0;  // screen pixels, for a click
-    std::int16_t y = 0;
+// One step of a key script: a key, or a click at a screen pixel. A key text is one byte, or
+// byte 0 and a scan code, so it is kept in place: a script of a million steps is read whole.
+class ScriptStep {
+  public:
+    static constexpr std::size_t MostKeyBytes = 2;
+
+    ScriptStep() = default;
+    // A key step; a text longer than MostKeyBytes is no key (std::length_error).
+    explicit ScriptStep(std::string_view keyText)
+        : keyBytes_{keyText.size() > 0 ? keyText[0] : '\0', keyText.size() > 1 ? keyText[1] : '\0'},
+          keyLength_(static_cast<std::uint8_t>(keyText.size())) {
+        if (keyText.size() > MostKeyBytes) {
+            tooLong();
+        }
+    }
+    static ScriptStep click(std::int16_t x, std::int16_t y);
+
+    std::string_view key() const { return {keyBytes_.data(), keyLength_}; }
+    bool isClick() const { return isClick_; }
+    std::int16_t x() const { return x_; }  // screen pixels, for a click
+    std::int16_t y() const { return y_; }
+
+  private:
+    [[noreturn]] static void tooLong();
+
+    std::array<char, MostKeyBytes> keyBytes_{};
+    std::uint8_t keyLength_ = 0;
+    bool isClick_ = false;
+    std::int16_t x_ = 0;
+    std::int16_t y_ = 0;
 };
 
 // Called before each poll after the first with the number of steps handed out so far and the

@@ -1,8 +1,22 @@
 // A key script: nothing is shown, and the steps are handed out one per poll until they run out.
+#include <stdexcept>
+
 #include "console/headless/headless.h"
 #include "console/run.h"
 
 namespace console {
+
+void ScriptStep::tooLong() {
+    throw std::length_error("a key script's key has at most two bytes");
+}
+
+ScriptStep ScriptStep::click(std::int16_t x, std::int16_t y) {
+    ScriptStep step;
+    step.isClick_ = true;
+    step.x_ = x;
+    step.y_ = y;
+    return step;
+}
 
 namespace {
 
@@ -18,10 +32,10 @@ class ScriptPresenter final : public Presenter {
         }
         if (next_ < steps_.size()) {
             const ScriptStep& step = steps_[next_++];
-            if (step.isClick) {
-                keys.point(step.x, step.y);
+            if (step.isClick()) {
+                keys.point(step.x(), step.y());
             } else {
-                keys.key(step.key);
+                keys.key(step.key());
             }
         } else if (mayWait) {
             endRunKeysRanOut();
@@ -45,8 +59,8 @@ std::unique_ptr<Presenter> makeScriptPresenter(std::vector<ScriptStep> steps, Af
 std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys, AfterStep afterStep) {
     std::vector<ScriptStep> steps;
     steps.reserve(keys.size());
-    for (Text& key : keys) {
-        steps.push_back(ScriptStep{std::move(key)});
+    for (const Text& key : keys) {
+        steps.emplace_back(key);
     }
     return makeScriptPresenter(std::move(steps), std::move(afterStep));
 }

@@ -124,13 +124,16 @@ std::optional<long> parseClock(const std::string& text) {
     return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
 }
 
+// The step of a key token into `step`; false if it is none. The step is written in place:
+// one made aside and copied was read back while its bytes were still being stored.
+bool readStep(std::string_view token, console::ScriptStep& step);
+
 bool addToken(Options& options, std::string_view token, std::string& error) {
-    auto key = parseScriptToken(token);
-    if (!key) {
+    if (!readStep(token, options.keys.emplace_back())) {
+        options.keys.pop_back();
         error = "quorbel-replay: not a key: '" + std::string(token) + "'";
         return false;
     }
-    options.keys.push_back(std::move(*key));
     return true;
 }
 
@@ -215,52 +218,62 @@ bool addScript(Options& options, std::string_view text, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-std::optional<console::Text> parseKeyToken(std::string_view token) {
-    using console::charText;
+bool readStep(std::string_view token, console::ScriptStep& step) {
+    using console::ScriptStep;
     // The names of the keys that the game tests.
     static constexpr std::pair<std::string_view, std::string_view> Named[] = {
         {"up", console::UpArrow},       {"down", console::DownArrow}, {"left", console::LeftArrow},
         {"right", console::RightArrow}, {"enter", console::EnterKey}, {"esc", console::EscapeKey},
     };
-    if (token.size() == 1)  // no name is one character long
-        return console::Text(token);
+    if (token.size() == 1) {  // no name is one character long
+        step = ScriptStep(token);
+        return true;
+    }
     if (token.size() <= 5) {  // the longest name's length
         for (const auto& [named, text] : Named) {
             if (equalsAnyCase(token, named)) {
-                return console::Text(text);
+                step = ScriptStep(text);
+                return true;
             }
         }
     }
-    if (auto byte = hexByte(token))
-        return charText(*byte);
-    if (startsAnyCase(token, "ext:")) {
-        if (auto code = hexByte(token.substr(4)))
-            return console::extendedKey(static_cast<unsigned char>(*code));
+    if (auto byte = hexByte(token)) {
+        char text = static_cast<char>(*byte);
+        step = ScriptStep(std::string_view(&text, 1));
+        return true;
     }
-    return std::nullopt;
-}
-
-std::optional<console::ScriptStep> parseScriptToken(std::string_view token) {
-    if (auto key = parseKeyToken(token)) {
-        return console::ScriptStep{std::move(*key)};
+    if (startsAnyCase(token, "ext:")) {
+        if (auto code = hexByte(token.substr(4))) {
+            const char text[] = {'\0', static_cast<char>(*code)};
+            step = ScriptStep(std::string_view(text, 2));
+            return true;
+        }
     }
     // click:X,Y with X and Y plain decimal numbers on the screen.
     if (!startsAnyCase(token, "click:")) {
-        return std::nullopt;
+        return false;
     }
     std::string_view place = token.substr(6);
     std::size_t comma = place.find(',');
     if (comma == std::string_view::npos) {
-        return std::nullopt;
+        return false;
     }
     auto x = smallDecimal(place.substr(0, comma)), y = smallDecimal(place.substr(comma + 1));
     if (!x || !y || *x >= console::ScreenWidth || *y >= console::ScreenHeight) {
+        return false;
+    }
+    step = ScriptStep::click(static_cast<std::int16_t>(*x), static_cast<std::int16_t>(*y));
+    return true;
+}
+
+}  // namespace
+
+std::optional<console::ScriptStep> parseScriptToken(std::string_view token) {
+    console::ScriptStep step;
+    if (!readStep(token, step)) {
         return std::nullopt;
     }
-    return console::ScriptStep{
-        {}, true, static_cast<std::int16_t>(*x), static_cast<std::int16_t>(*y)};
+    return step;
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {

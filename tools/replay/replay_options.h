@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/headless/headless.h"
-#include "console/text.h"
 
 namespace replay {
 
@@ -21,11 +20,9 @@ struct Options {
     bool decodeOnly = false;  // --decode-only (not in the usage): read the keys, run nothing
 };
 
-// Up, Down, Left, Right, Enter, Esc (any case); one character for itself; 0xNN one byte;
-// ext:0xNN byte 0 and then NN. Nullopt for anything else.
-std::optional<console::Text> parseKeyToken(std::string_view token);
-
-// A key token, or click:X,Y for a click at screen pixel (X, Y), X 0..639 and Y 0..479.
+// A key token: Up, Down, Left, Right, Enter, Esc (any case); one character for itself; 0xNN
+// one byte; ext:0xNN byte 0 and then NN. Or click:X,Y for a click at screen pixel (X, Y),
+// X 0..639 and Y 0..479. Nullopt for anything else.
 std::optional<console::ScriptStep> parseScriptToken(std::string_view token);
 
 // Nullopt and a one-line `error` for a malformed option or token.

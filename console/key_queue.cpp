@@ -1,0 +1,62 @@
+#include "console/key_queue.h"
+
+#include <utility>
+
+namespace console {
+
+KeyQueue::Input& KeyQueue::pushBack() {
+    if (count_ == ring_.size()) {
+        grow();
+    }
+    Input& input = ring_[(head_ + count_) & (ring_.size() - 1)];
+    input.isPoint = false;
+    input.isLong = false;
+    ++count_;
+    return input;
+}
+
+KeyQueue::Input& KeyQueue::pushFront() {
+    if (count_ == ring_.size()) {
+        grow();
+    }
+    head_ = (head_ + ring_.size() - 1) & (ring_.size() - 1);
+    Input& input = ring_[head_];
+    input.isPoint = false;
+    input.isLong = false;
+    ++count_;
+    return input;
+}
+
+void KeyQueue::grow() {
+    std::vector<Input> larger(ring_.empty() ? 16 : ring_.size() * 2);
+    for (std::size_t i = 0; i < count_; ++i) {
+        larger[i] = std::move(ring_[(head_ + i) & (ring_.size() - 1)]);
+    }
+    ring_ = std::move(larger);
+    head_ = 0;
+}
+
+bool KeyQueue::keyReady() {
+    while (count_ > 0 && front().isPoint) {
+        Input point = front();
+        popFront();
+        if (PointKeys translate = pointKeys()) {
+            std::vector<Text> keys = translate(point.x, point.y);
+            for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+                pushFront().setKey(*key);
+            }
+        }
+    }
+    return count_ > 0;
+}
+
+Text KeyQueue::take() {
+    if (!keyReady()) {
+        return {};
+    }
+    Text key = front().takeKey();
+    popFront();
+    return key;
+}
+
+}  // namespace console
