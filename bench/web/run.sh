@@ -12,6 +12,5 @@ for tool in emcmake node npm chromium; do
 done
 cmake --preset web > /dev/null
 cmake --build --preset web --target quorbel_site -j"$(nproc)" >&2
-web_tests="$root/tests/console/web"
-[[ -d "$web_tests/node_modules/playwright-core" ]] || (cd "$web_tests" && npm ci --no-audit --no-fund >&2)
+tests/console/web/npm-install.sh
 QUORBEL_WEB_DIR="$root/build/web/site" exec node "$root/bench/web/bench.mjs"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page's tests in Debian's Chromium: builds the page's test build (the web-test preset:
 # Emscripten's run-time assertions, and a key that fails) into build/web-test, installs
-# playwright-core from the lockfile when missing, and runs the tests (the page tests unless test
+# playwright-core from the lockfile unless it is there, and runs the tests (the page tests unless test
 # files are given).
 # Usage: tests/console/web/run.sh [QUORBEL_REPLAY [TEST_FILE...]]
 #        (QUORBEL_REPLAY: the native replay tool; default build/release/quorbel-replay)
@@ -21,5 +21,5 @@ cmake --preset web-test > "$build.configure.log" 2>&1 || { cat "$build.configure
 cmake --build --preset web-test --target quorbel_site -j"$(nproc)"
 
 cd "$here"
-[[ -d node_modules/playwright-core ]] || npm ci --no-audit --no-fund
+./npm-install.sh
 exec node --test --test-reporter=spec "${tests[@]}"
