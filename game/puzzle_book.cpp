@@ -1,9 +1,6 @@
 #include "game/puzzle_book.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 #include "console/number_form.h"
@@ -246,16 +243,7 @@ void readNumber(float& place) {
 }
 
 Text numberToText(float value) {
-    // loadPuzzle asks for the same number's text again for every item it reads.
-    static std::uint32_t lastBits = 0x7FC00001;  // a NaN: no number asked for yet
-    static Text lastText;
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    if (bits != lastBits) {
-        lastText = console::numberForm(value);
-        lastBits = bits;
-    }
-    return lastText;
+    return console::numberForm(value);
 }
 
 // The search always starts from the first item and reads every item on the way as text. The
