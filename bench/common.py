@@ -7,7 +7,6 @@ everything else it says goes to standard error. bench/report.py gathers the rows
 table."""
 import contextlib
 import os
-import select
 import shutil
 import subprocess
 import sys
@@ -17,6 +16,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 import processes  # noqa: E402  (what a bench starts ends with it, on every path, as in the tests)
+import xvfb as virtual_x  # noqa: E402
 
 
 def row(figure, measured, reference=""):
@@ -114,26 +114,10 @@ def headless_rss_mib(quorbel):
 def xvfb(screen="1920x1080"):
     """A virtual X server for the duration; yields the environment that reaches it, with none
     of SDL's variables set: the program as users get it."""
-    read_end, write_end = os.pipe()
-    server = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                              f"{screen}x24", "-nolisten", "tcp", "-noreset"],
-                             pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
+    server, display = virtual_x.start(screen)
     try:
-        number = b""
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], 30)
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        env = dict(os.environ, DISPLAY=":" + number.decode().strip())
-        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER",
-                     "SDL_FRAMEBUFFER_ACCELERATION"):
-            env.pop(name, None)
-        yield env
+        yield virtual_x.environment(display)
     finally:
-        os.close(read_end)
         processes.stop(server)
 
 

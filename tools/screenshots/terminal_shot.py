@@ -5,7 +5,6 @@ virtual X server of its own), keys typed into it as from a keyboard, the window 
 Usage: terminal_shot.py QUORBEL OUT.png KEY...   (keys as xdotool names them: 1 Right Return)
 """
 import os
-import select
 import subprocess
 import sys
 import tempfile
@@ -15,25 +14,9 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "tests", "support"))
 import processes  # noqa: E402  (Xvfb and xterm end with this script, on every path)
 import picture  # noqa: E402
+import xvfb  # noqa: E402
 
 DEADLINE = 30
-
-
-def start_x():
-    read_end, write_end = os.pipe()
-    server = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                              "-nolisten", "tcp"], pass_fds=[write_end],
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], DEADLINE)
-        chunk = os.read(read_end, 16) if ready else b""
-        if not chunk:
-            raise SystemExit("Xvfb did not start")
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
 
 
 def until(what, attempt):
@@ -49,9 +32,8 @@ def until(what, attempt):
 
 def main():
     quorbel, out, keys = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3:]
-    server, display = start_x()
-    env = dict(os.environ, DISPLAY=display, LANG="C.UTF-8")
-    env.pop("WAYLAND_DISPLAY", None)
+    server, display = xvfb.start("1280x800", deadline=DEADLINE)
+    env = dict(xvfb.environment(display), LANG="C.UTF-8")
     env.pop("COLORTERM", None)
     with tempfile.TemporaryDirectory() as work:
         # The game sees no display, so it plays in the terminal; xterm answers its palette

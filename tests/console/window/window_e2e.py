@@ -14,7 +14,6 @@ deadline; nothing sleeps for a fixed time.
 """
 
 import os
-import select
 import shutil
 import signal
 import socket
@@ -28,6 +27,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "support"))
 import processes  # noqa: E402  (every process here ends with the driver, on every path)
 from png_reader import read_png  # noqa: E402
+import xvfb  # noqa: E402
 
 SCREEN = (2560, 1600)  # large enough for the window at scale 3, and for every resize below
 DEADLINE = 30.0  # seconds for any one expected state; generous for the sanitizer build
@@ -74,35 +74,11 @@ class XServer:
             raise
 
     def _start(self, tmp, window_manager):
-        read_end, write_end = os.pipe()
-        try:
-            self.process = processes.start(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
-                pass_fds=[write_end], stdout=subprocess.DEVNULL,
-                stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
-            os.close(write_end)
-            write_end = None
-            number = b""
-            end = time.monotonic() + DEADLINE
-            while not number.endswith(b"\n"):
-                ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
-                chunk = os.read(read_end, 16) if ready else b""
-                if not chunk:
-                    raise Failure("Xvfb did not start")
-                number += chunk
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-        self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ)
-        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY", "SDL_RENDER_DRIVER",
-                     "SDL_FRAMEBUFFER_ACCELERATION"):
-            self.env.pop(name, None)
+        self.process, self.display = xvfb.start(f"{SCREEN[0]}x{SCREEN[1]}", deadline=DEADLINE,
+                                                stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
+        self.env = xvfb.environment(self.display)
         if self.renderer != "default":
             self.env["SDL_RENDER_DRIVER"] = self.renderer
-        self.env["DISPLAY"] = self.display
         if window_manager:
             # "fixed" is built into every X server: evilwm's default font needs xfonts-base.
             self.window_manager = processes.start(
