@@ -22,7 +22,11 @@ float timeOfDay() {
         auto now = system_clock::now();
         std::time_t seconds = system_clock::to_time_t(now);
         std::tm local{};
+#ifdef _WIN32
+        localtime_s(&local, &seconds);  // the C runtime's form, arguments the other way round
+#else
         localtime_r(&seconds, &local);
+#endif
         long centis = static_cast<long>(
             duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10);
         hundredths =

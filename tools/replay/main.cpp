@@ -15,7 +15,16 @@
 #include "tools/replay/png_writer.h"
 #include "tools/replay/replay_options.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The report's bytes as on Linux: a line ends in LF alone.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
     auto options = replay::parseOptions(arguments, error);

@@ -137,6 +137,12 @@ bool addToken(Options& options, std::string_view token, std::string& error) {
     return true;
 }
 
+#ifdef _WIN32
+constexpr int ScriptOpenFlags = O_RDONLY | O_BINARY;  // the bytes as they are, CR and all
+#else
+constexpr int ScriptOpenFlags = O_RDONLY | O_CLOEXEC;
+#endif
+
 // The whole of a key script. Only a regular file or a pipe is a script: a folder or a device
 // would read as no keys at all, or as keys without end.
 bool readScript(const std::string& path, std::string& text, std::string& error) {
@@ -144,7 +150,7 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
         error = "quorbel-replay: cannot read key script '" + path + "': " + why;
         return false;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), ScriptOpenFlags);
     if (fd < 0) {
         return failed(std::strerror(errno));
     }

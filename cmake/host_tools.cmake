@@ -1,0 +1,16 @@
+# A cross build cannot run what it builds, so the programs that draw the Windows icon
+# (quorbel-replay and quorbel-icon) are built a second time for this machine, from the same
+# sources, in build/windows/host. The tests compare the Windows replay tool with this one.
+include(ExternalProject)
+set(QUORBEL_HOST_DIR ${CMAKE_BINARY_DIR}/host)
+set(QUORBEL_HOST_REPLAY ${QUORBEL_HOST_DIR}/quorbel-replay)
+set(QUORBEL_HOST_ICON ${QUORBEL_HOST_DIR}/quorbel-icon)
+# A debug build: it compiles fastest, and draws the same screens.
+ExternalProject_Add(quorbel_host
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${QUORBEL_HOST_DIR}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Debug -DQUORBEL_TESTS=OFF
+  BUILD_COMMAND ${CMAKE_COMMAND} --build . --target quorbel-replay quorbel-icon
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${QUORBEL_HOST_REPLAY} ${QUORBEL_HOST_ICON})

@@ -1,0 +1,15 @@
+# Cross-building the Windows programs (64-bit) on Debian with mingw-w64: the -posix compilers,
+# whose C++ runtime has std::thread, and the target's libraries (zlib) under its own root.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(QUORBEL_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER /usr/bin/${QUORBEL_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER /usr/bin/${QUORBEL_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER /usr/bin/${QUORBEL_MINGW}-windres)
+set(CMAKE_AR /usr/bin/${QUORBEL_MINGW}-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB /usr/bin/${QUORBEL_MINGW}-gcc-ranlib-posix CACHE FILEPATH "")
+set(CMAKE_FIND_ROOT_PATH /usr/${QUORBEL_MINGW})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
