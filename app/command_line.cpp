@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 
-#include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "app/program_output.h"
 
 namespace {
 
-constexpr const char* Usage = R"(usage: quorbel [--help | --version]
+constexpr const char* UsageGame = R"(usage: quorbel [--help | --version]
 
 Quorbel: turn out the lights of a 5x5 board, as on a DOS-era PC. Pressing a cell flips it and
 its up to four neighbours; put every light out in as few moves as you can.
@@ -18,7 +20,19 @@ Keys, screen by screen:
 A click or a tap does what its key would: a menu line, a triangle, the board or a cell, the hint.
 No screen leads back to the title, nothing marks a solved board, and some boards cannot be
 solved (puzzle 4 among them).
+)";
 
+#ifdef _WIN32
+constexpr const char* UsagePlaces = R"(
+It plays in a window; Alt+Enter or F11 fullscreen; closing it quits. Piped standard input is
+read as keys (type keys.txt | quorbel), and a run without a window (none can open) plays
+headless on it.
+
+Exit status: 0 when the game ends (Q, the window closed, the end of piped input), 1 after a
+fatal run-time error, 2 for a bad argument. Quorbel reads no settings and writes no files.
+)";
+#else
+constexpr const char* UsagePlaces = R"(
 Where it shows itself:
   a window      when there is a display; Alt+Enter or F11 fullscreen; closing it quits
   the terminal  when there is no display and standard input or output is a terminal, of any
@@ -35,6 +49,7 @@ the game (TERM=dumb), 2 for a bad argument. A signal ends the game by that signa
 is put back first), except SIGTERM and SIGINT once the window is open: they close it, status 0.
 Quorbel reads no settings and writes no files. See quorbel(6).
 )";
+#endif
 
 }  // namespace
 
@@ -46,14 +61,14 @@ std::optional<int> handleCommandLine(int argc, const char* const* argv) {
     bool known = first == "--help" || first == "--version";
     if (argc > 2 || !known) {
         // The first argument that has no place: an unknown one, or one after --help/--version.
-        std::fprintf(stderr, "quorbel: unexpected argument '%s' (see quorbel --help)\n",
-                     known ? argv[2] : argv[1]);
+        printError(std::string("quorbel: unexpected argument '") + (known ? argv[2] : argv[1]) +
+                   "' (see quorbel --help)\n");
         return 2;
     }
     if (first == "--help") {
-        std::fputs(Usage, stdout);
+        printOutput(std::string(UsageGame) + UsagePlaces);
     } else {
-        std::printf("quorbel %s\n", QUORBEL_VERSION);
+        printOutput(std::string("quorbel ") + QUORBEL_VERSION + "\n");
     }
     return 0;
 }

@@ -1,0 +1,116 @@
+// The Windows window: the screen through GDI at a whole scale, keys from the window (and from
+// standard input when that is a pipe or a file).
+#include "console/win32/win32_presenter.h"
+
+#include <optional>
+
+#include "console/headless/stdin_keys.h"
+#include "console/run.h"
+#include "console/win32/win32_stdin_feed.h"
+#include "console/win32/win32_window.h"
+
+namespace console {
+
+namespace {
+
+bool collected(DWORD which) {
+    DWORD type = GetFileType(GetStdHandle(which));
+    return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+}
+
+// As in the Linux window: a person reads a fatal error's report unless the keys come from a
+// stream, or every word the program writes is collected.
+bool personAtWindow() {
+    if (stdinIsKeyStream()) {
+        return false;
+    }
+    return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR ||
+           (!collected(STD_OUTPUT_HANDLE) && !collected(STD_ERROR_HANDLE));
+}
+
+// Counts what passes, so that pump knows whether it may still sleep.
+class CountingSink final : public KeySink {
+  public:
+    explicit CountingSink(KeySink& inner) : inner_(inner) {}
+    void key(std::string_view keyText) override {
+        ++count_;
+        inner_.key(keyText);
+    }
+    void point(int x, int y) override {
+        ++count_;
+        inner_.point(x, y);
+    }
+    void endOfInput() override {
+        ++count_;
+        inner_.endOfInput();
+    }
+    int count() const { return count_; }
+
+  private:
+    KeySink& inner_;
+    int count_ = 0;
+};
+
+class Win32Presenter final : public Presenter {
+  public:
+    Win32Presenter() : person_(personAtWindow()) {
+        if (stdinIsKeyStream()) {
+            input_.emplace();
+        }
+    }
+    ~Win32Presenter() override { restore(); }
+
+    bool opened() const { return window_.opened(); }
+
+    void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
+        if (!window_.opened()) {
+            return;
+        }
+        CountingSink sink(keys);
+        window_.show(frame);
+        takeInput(sink);
+        if (mayWait && sink.count() == 0) {
+            window_.show(frame);
+            // The game polls without pause; this is where the process sleeps instead, until a
+            // message or standard input arrives.
+            HANDLE stdinReady = input_ ? input_->event() : nullptr;
+            MsgWaitForMultipleObjectsEx(stdinReady ? 1 : 0, &stdinReady, INFINITE, QS_ALLINPUT,
+                                        MWMO_INPUTAVAILABLE);
+            takeInput(sink);
+        }
+    }
+
+    void restore() override {
+        input_.reset();
+        window_.destroy();
+    }
+
+    bool interactive() const override { return person_; }
+
+  private:
+    void takeInput(KeySink& keys) {
+        window_.takeMessages(keys);
+        if (window_.closeAsked()) {
+            endProgram();
+        }
+        if (input_) {
+            input_->deliver(keys);
+        }
+    }
+
+    Win32Window window_;
+    std::optional<Win32StdinFeed> input_;
+    bool person_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> makeWin32Presenter() {
+    auto presenter = std::make_unique<Win32Presenter>();
+    if (!presenter->opened()) {
+        return nullptr;
+    }
+    return presenter;
+}
+
+}  // namespace console
