@@ -34,8 +34,8 @@ std::optional<Win32Point> win32ScreenPoint(int x, int y, int width, int height) 
 }
 
 int win32OpeningScale(int workWidth, int workHeight, int frameWidth, int frameHeight) {
-    int scale = std::min((workWidth - frameWidth) / ScreenWidth,
-                         (workHeight - frameHeight) / ScreenHeight);
+    int scale =
+        std::min((workWidth - frameWidth) / ScreenWidth, (workHeight - frameHeight) / ScreenHeight);
     return std::max(scale, 1);
 }
 

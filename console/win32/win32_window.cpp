@@ -94,8 +94,8 @@ Win32Window::Win32Window() {
     GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& work = monitor.rcWork;
     SIZE frame = windowSizeFor(nullptr, 0, 0);
-    int scale = win32OpeningScale(work.right - work.left, work.bottom - work.top, frame.cx,
-                                  frame.cy);
+    int scale =
+        win32OpeningScale(work.right - work.left, work.bottom - work.top, frame.cx, frame.cy);
     SIZE size = windowSizeFor(nullptr, ScreenWidth * scale, ScreenHeight * scale);
     int left = work.left + std::max(0L, (work.right - work.left - size.cx) / 2);
     int top = work.top + std::max(0L, (work.bottom - work.top - size.cy) / 2);
@@ -148,8 +148,7 @@ bool Win32Window::takeMessages(KeySink& keys) {
     return delivered_;
 }
 
-LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,
@@ -191,12 +190,12 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == ' ') {
                 break;  // the window menu
             }
-            return 0;  // Alt with a character is nothing, and no beep
+            return 0;           // Alt with a character is nothing, and no beep
         case WM_LBUTTONDOWN: {  // also a tap, which Windows turns into the left button
             RECT client{};
             GetClientRect(window_, &client);
-            auto point = win32ScreenPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
-                                          client.right, client.bottom);
+            auto point = win32ScreenPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), client.right,
+                                          client.bottom);
             if (point && keys_) {
                 keys_->point(point->x, point->y);
                 delivered_ = true;
@@ -213,8 +212,8 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!fullscreen_) {
                 const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
                 SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                             suggested->right - suggested->left,
-                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                             suggested->right - suggested->left, suggested->bottom - suggested->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
             }
             return 0;
         }
@@ -265,9 +264,8 @@ void Win32Window::paint() {
         static const ScreenBitmap bitmap = screenBitmap();
         SetStretchBltMode(dc, COLORONCOLOR);  // nearest neighbour: sharp pixels
         StretchDIBits(dc, picture.left, picture.top, picture.right - picture.left,
-                      picture.bottom - picture.top, 0, 0, ScreenWidth, ScreenHeight,
-                      pixels_.data(), reinterpret_cast<const BITMAPINFO*>(&bitmap),
-                      DIB_RGB_COLORS, SRCCOPY);
+                      picture.bottom - picture.top, 0, 0, ScreenWidth, ScreenHeight, pixels_.data(),
+                      reinterpret_cast<const BITMAPINFO*>(&bitmap), DIB_RGB_COLORS, SRCCOPY);
     }
     EndPaint(window_, &paintStruct);
 }
@@ -291,8 +289,7 @@ void Win32Window::toggleFullscreen() {
         SetWindowLongPtrW(window_, GWL_STYLE, (style & ~WS_POPUP) | WindowStyle);
         SetWindowPlacement(window_, &placement_);
         SetWindowPos(window_, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER |
-                         SWP_FRAMECHANGED);
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     }
     fullscreen_ = !fullscreen_;
     InvalidateRect(window_, nullptr, FALSE);

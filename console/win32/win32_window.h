@@ -43,8 +43,8 @@ class Win32Window {
     bool delivered_ = false;
     bool closeAsked_ = false;
     bool fullscreen_ = false;
-    WINDOWPLACEMENT placement_{};  // before fullscreen
-    std::vector<std::uint8_t> pixels_;                    // the frame on display
+    WINDOWPLACEMENT placement_{};       // before fullscreen
+    std::vector<std::uint8_t> pixels_;  // the frame on display
     std::uint64_t version_ = 0;
     bool shown_ = false;
 };

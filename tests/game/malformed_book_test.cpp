@@ -78,9 +78,11 @@ class MalformedBookTest : public testing::TestWithParam<BookCase> {};
 TEST_P(MalformedBookTest, ReportsOnTheScreenAndEndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const BookCase& c = GetParam();
-    // Built by appending: g++ 12 warns falsely on "^" + std::string(...) at -O2.
+    // Built by appending: g++ 12 warns falsely on "^" + std::string(...) at -O2. The address's
+    // four characters as GoogleTest's simple regular expressions on Windows can say them (the
+    // child checks that they are upper-case hexadecimal digits).
     std::string stderrLine = "^";
-    stderrLine.append(c.message).append(" in module BOOK at address 0001:[0-9A-F]{4}\n$");
+    stderrLine.append(c.message).append(" in module BOOK at address 0001:\\w\\w\\w\\w\n$");
     EXPECT_EXIT(runGameInChild(c), testing::ExitedWithCode(1), stderrLine);
 }
 

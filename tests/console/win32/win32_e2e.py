@@ -1,0 +1,449 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the Windows programs under Wine.
+
+Usage: win32_e2e.py CASE PREFIX QUORBEL_EXE REPLAY_EXE HOST_REPLAY ICONS_DIR
+       win32_e2e.py --list
+
+PREFIX is the test run's Wine prefix (made by wine.sh create); each case ends its wine server
+(`wineserver -k`) whatever happens. quorbel-replay.exe must give exactly the host replay tool's
+text, colours and PNG bytes; quorbel.exe is played through pipes, and as a window in a virtual
+X server under openbox, where keys and clicks go in through xdotool and the client area is read
+back with `import` and compared pixel for pixel, after undoing the whole scale, with the host
+replay tool's picture of the same keys. Every wait polls for what it expects until a deadline.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "support"))
+import processes  # noqa: E402  (every process here ends with the driver, on every path)
+from png_reader import read_png  # noqa: E402
+import xvfb  # noqa: E402
+
+SCREEN = (1400, 1100)  # the window opens at scale 2, with room for its frame
+DEADLINE = 60.0  # seconds for any one expected state: Wine starts slowly on a busy machine
+POLL = 0.1
+CLOCK = "07:30:15.42"
+
+# replay's key tokens and the keys xdotool presses for them
+XDOTOOL_KEYS = {"Up": "Up", "Down": "Down", "Left": "Left", "Right": "Right",
+                "Enter": "Return", "Esc": "Escape"}
+
+# Key scripts for the replay tool: every screen, clicks, a random board at a fixed clock, and
+# keys beyond the game's (function keys, Ctrl+C, bytes above 127).
+REPLAY_SCRIPTS = [
+    [],
+    ["1"],
+    ["1", "Right", "Right", "Right", "Right", "Right", "Left"],
+    ["1", "Right", "Right", "Enter", "Right", "Down", "Enter", "Down", "Enter"],
+    ["1", "Left", "Enter", "Enter", "Esc", "Right", "Enter", "0x03", "q"],
+    ["2", "Enter", "Down", "Enter"],
+    ["2", "x", "Enter", "Esc"],
+    ["3", "Right", "Enter", "Down", "Down", "Enter", "ext:0x3B", "Esc", "Right", "Enter"],
+    ["click:160,184", "click:252,280", "click:25,25", "click:35,45", "click:100,150"],
+    ["click:200,215", "click:5,5", "click:45,25", "click:391,159", "click:15,35"],
+    ["ext:0x86", "0xE1", "9", "1", "Enter", "ext:0x53", "Enter"],
+]
+
+# Piped games and the statuses they end with, as on Linux (tests/app/program_stdin.sh).
+PIPED = [
+    (b"xyz", 0, "end of piped input at the title"),
+    (b"1\r\r\x1bq", 0, "Q in play"),
+    (b"3\r\x1b\rQ trailing bytes never read", 0, "Q in play after the editor"),
+    (b"", 0, "empty input"),
+    (b"2\r\r\r", 0, "a random board, then the end of input"),
+]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(what, attempt, deadline=DEADLINE):
+    """Calls attempt() until it returns something other than None; fails at the deadline with
+    the last reason attempt() left in its `reason` list."""
+    end = time.monotonic() + deadline
+    reason = []
+    while True:
+        result = attempt(reason)
+        if result is not None:
+            return result
+        if time.monotonic() > end:
+            raise Failure(f"timed out waiting for {what}: {reason[-1] if reason else ''}")
+        time.sleep(POLL)
+
+
+class Tools:
+    def __init__(self, prefix, quorbel, replay, host_replay, icons):
+        self.prefix, self.quorbel, self.replay = prefix, quorbel, replay
+        self.host_replay, self.icons = host_replay, icons
+        self.work = tempfile.mkdtemp(prefix="win32-e2e-")
+
+    def wine_env(self, display=None):
+        env = xvfb.environment(display) if display else dict(os.environ)
+        if not display:
+            env.pop("DISPLAY", None)
+            env.pop("WAYLAND_DISPLAY", None)
+        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        return env
+
+    def end_wine(self):
+        processes.run(["wineserver", "-k"], env=self.wine_env(), stderr=subprocess.DEVNULL)
+
+    def replay_picture(self, tokens):
+        path = os.path.join(self.work, "replay.png")
+        out = processes.run([self.host_replay, "--png", path] + list(tokens))
+        check(out.returncode == 0, f"the host replay tool failed on {tokens}")
+        return read_png(path)
+
+
+def replay_report(command, tokens, png, env=None):
+    out = processes.run(command + ["--clock", CLOCK, "--text", "--colors", "--png", png] +
+                        tokens, capture_output=True, env=env)
+    with open(png, "rb") as file:
+        return out.returncode, out.stdout, file.read()
+
+
+# ---- cases without a display ----
+
+def case_replay(tools):
+    """quorbel-replay.exe: the host replay tool's text, colours and PNG, byte for byte."""
+    env = tools.wine_env()
+    for tokens in REPLAY_SCRIPTS:
+        windows = replay_report(["wine", tools.replay], tokens,
+                                os.path.join(tools.work, "windows.png"), env)
+        linux = replay_report([tools.host_replay], tokens, os.path.join(tools.work, "linux.png"))
+        check(windows[0] == linux[0], f"{tokens}: status {windows[0]}, not {linux[0]}")
+        check(windows[1] == linux[1], f"{tokens}: the text and colours differ")
+        check(windows[2] == linux[2], f"{tokens}: the PNG files differ")
+
+
+def piped_games(tools, env):
+    keys = os.path.join(tools.work, "keys")
+    for data, want, what in PIPED:
+        out = processes.run(["wine", tools.quorbel], input=data, capture_output=True, env=env,
+                            timeout=DEADLINE)
+        check(out.returncode == want, f"{what}: status {out.returncode}, not {want}")
+        check(out.stdout == b"" and out.stderr == b"", f"{what}: wrote {out.stdout + out.stderr}")
+        with open(keys, "wb") as file:
+            file.write(data)
+        with open(keys, "rb") as file:
+            out = processes.run(["wine", tools.quorbel], stdin=file, env=env, timeout=DEADLINE)
+        check(out.returncode == want, f"{what} from a file: status {out.returncode}")
+
+
+def case_piped(tools):
+    """Piped games and games from a file end with Linux's statuses, where no window opens."""
+    piped_games(tools, tools.wine_env())
+
+
+def case_command_line(tools):
+    """--help and --version print to the standard output they were given; a bad argument is
+    status 2 with a line on standard error."""
+    env = tools.wine_env()
+    out = processes.run(["wine", tools.quorbel, "--version"], capture_output=True, env=env)
+    check(out.returncode == 0 and out.stdout.startswith(b"quorbel ") and
+          len(out.stdout.split()) == 2, f"--version: {out.returncode} {out.stdout!r}")
+    out = processes.run(["wine", tools.quorbel, "--help"], capture_output=True, env=env)
+    check(out.returncode == 0 and b"Alt+Enter" in out.stdout and b"usage: quorbel" in out.stdout,
+          f"--help: {out.returncode} {out.stdout[:200]!r}")
+    out = processes.run(["wine", tools.quorbel, "--frobnicate"], capture_output=True, env=env)
+    check(out.returncode == 2 and b"unexpected argument '--frobnicate'" in out.stderr,
+          f"a bad argument: {out.returncode} {out.stderr!r}")
+
+
+# ---- the window, in a virtual X server ----
+
+class Desktop:
+    """Xvfb and openbox, ended with the case."""
+
+    def __init__(self):
+        self.server, self.display = xvfb.start(f"{SCREEN[0]}x{SCREEN[1]}")
+        self.env = xvfb.environment(self.display)
+        self.manager = processes.start(["openbox", "--sm-disable"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def run(self, command):
+        out = processes.run(command, capture_output=True, env=self.env, timeout=DEADLINE)
+        return out.returncode, out.stdout.decode(errors="replace")
+
+    def close(self):
+        processes.stop(self.manager)
+        processes.stop(self.server)
+
+
+class Game:
+    """quorbel.exe in a window on the desktop; `stdin` as it is given."""
+
+    def __init__(self, tools, desktop, stdin=subprocess.DEVNULL):
+        self.tools, self.desktop = tools, desktop
+        self.stderr = tempfile.TemporaryFile()
+        self.process = processes.start(["wine", tools.quorbel], stdin=stdin,
+                                       stdout=subprocess.DEVNULL, stderr=self.stderr,
+                                       env=tools.wine_env(desktop.display))
+        self.window = wait_until("the window titled Quorbel", self.find_window)
+
+    def find_window(self, reason):
+        check(self.process.poll() is None, f"quorbel.exe ended with {self.process.returncode}")
+        status, out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--name",
+                                        "^Quorbel$"])
+        reason.append(f"xdotool search: {status}")
+        return out.split()[0] if status == 0 and out.split() else None
+
+    def geometry(self):
+        """The client area: (left, top, width, height) on the X screen."""
+        status, out = self.desktop.run(["xwininfo", "-id", self.window])
+        check(status == 0, f"xwininfo: {out}")
+        fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+        return tuple(int(fields[name]) for name in ["Absolute upper-left X",
+                                                    "Absolute upper-left Y", "Width", "Height"])
+
+    def keys(self, tokens):
+        for token in tokens:
+            self.key(XDOTOOL_KEYS.get(token, token))
+
+    def key(self, name):
+        status, out = self.desktop.run(["xdotool", "key", "--window", self.window, name])
+        check(status == 0, f"xdotool key {name}: {out}")
+
+    def click(self, x, y):
+        """A left click at client pixel (x, y)."""
+        status, out = self.desktop.run(["xdotool", "mousemove", "--window", self.window, str(x),
+                                        str(y), "click", "1"])
+        check(status == 0, f"xdotool click: {out}")
+
+    def expect(self, tokens, what, scale=2, size=None):
+        """Waits until the client area is `size` (width, height; the scale's own by default)
+        and shows replay's picture of `tokens` at `scale`, centred, with black bars around."""
+        width, height = size or (640 * scale, 480 * scale)
+        _, _, want = self.tools.replay_picture(tokens)
+        left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
+        shot = os.path.join(self.tools.work, "window.png")
+
+        def attempt(reason):
+            geometry = self.geometry()
+            if geometry[2:] != (width, height):
+                reason.append(f"client area {geometry[2]}x{geometry[3]}, not {width}x{height}")
+                return None
+            status, out = self.desktop.run(["import", "-depth", "8", "-window", self.window,
+                                            "PNG24:" + shot])
+            if status != 0:
+                reason.append(f"import: {out}")
+                return None
+            shot_width, shot_height, rows = read_png(shot)
+            if (shot_width, shot_height) != (width, height):
+                reason.append(f"picture of {shot_width}x{shot_height}")
+                return None
+            for y in range(height):
+                row = rows[y]
+                for x in range(width):
+                    inside = left <= x < left + 640 * scale and top <= y < top + 480 * scale
+                    seen = row[x][:3]
+                    expected = (want[(y - top) // scale][(x - left) // scale][:3] if inside
+                                else (0, 0, 0))
+                    if seen != expected:
+                        reason.append(f"pixel ({x}, {y}) is {seen}, not {expected}")
+                        return None
+            return geometry
+
+        return wait_until(f"{what}", attempt)
+
+    def wait_exit(self):
+        def attempt(reason):
+            reason.append("quorbel.exe still running")
+            return self.process.poll()
+        return wait_until("quorbel.exe to end", attempt)
+
+    def close(self):
+        processes.stop(self.process)
+        self.stderr.close()
+
+
+def window_case(body):
+    def run(tools):
+        desktop = Desktop()
+        try:
+            body(tools, desktop)
+        finally:
+            tools.end_wine()
+            desktop.close()
+    return run
+
+
+def icon_of_window(desktop, window):
+    """The window's _NET_WM_ICON as {size: rows of 0xAARRGGBB}."""
+    status, out = desktop.run(["xprop", "-id", window, "-notype", "32c", "_NET_WM_ICON"])
+    check(status == 0 and "=" in out, f"no icon on the window: {out}")
+    numbers = [int(word) for word in out.split("=", 1)[1].replace(",", " ").split()]
+    icons = {}
+    while len(numbers) >= 2:
+        width, height = numbers[0], numbers[1]
+        pixels = numbers[2:2 + width * height]
+        icons[(width, height)] = pixels
+        numbers = numbers[2 + width * height:]
+    return icons
+
+
+@window_case
+def case_window(tools, desktop):
+    """Titled Quorbel, centred at the largest whole scale that fits, with the program's icon;
+    keys show what replay shows; a click presses the cell under it."""
+    game = Game(tools, desktop)
+    try:
+        left, top, width, height = game.expect([], "the title at scale 2")
+        # Centred on the screen, frame included (openbox's title bar is at most 40 pixels).
+        check(abs(left + width // 2 - SCREEN[0] // 2) <= 8 and
+              abs(top + height // 2 - SCREEN[1] // 2) <= 40, f"window at {left},{top}")
+        icons = icon_of_window(desktop, game.window)
+        for size in (16, 32):
+            check((size, size) in icons, f"no {size}x{size} icon: {sorted(icons)}")
+            _, _, want = read_png(os.path.join(tools.icons, f"{size}.png"))
+            seen = icons[(size, size)]
+            for y in range(size):
+                for x in range(size):
+                    r, g, b, a = want[y][x]
+                    argb = seen[y * size + x] & 0xFFFFFFFF
+                    check(a < 128 and argb >> 24 < 128 or
+                          a >= 128 and argb & 0xFFFFFF == (r << 16 | g << 8 | b),
+                          f"{size}x{size} icon pixel ({x}, {y}) is {argb:08X}")
+        tokens = ["1", "Right", "Right", "Enter", "Down", "Right", "Enter", "Esc", "Right"]
+        game.keys(tokens)
+        game.expect(tokens, "the game after keys")
+        # A click on a cell's inside (screen pixel 35, 45) presses it: Enter on that cell.
+        game.click(2 * 35 + 1, 2 * 45 + 1)
+        tokens += ["click:35,45"]
+        game.expect(tokens, "the board after a click on a cell")
+        game.click(2 * 600, 2 * 400)  # on the screen beside the board: nothing
+        game.keys(["Up"])
+        game.expect(tokens + ["Up"], "a key after a click that did nothing")
+    finally:
+        game.close()
+
+
+@window_case
+def case_keys(tools, desktop):
+    """Every kind of key the game reads: digits and letters as typed, Enter, Escape, the
+    arrows, function keys (which the game ignores), and Ctrl+C (code 3, nothing in play)."""
+    game = Game(tools, desktop)
+    try:
+        game.keys(["3", "Right", "Down", "Enter", "F1", "Esc", "Right", "Enter"])
+        game.expect(["3", "Right", "Down", "Enter", "ext:0x3B", "Esc", "Right", "Enter"],
+                    "the editor's board played")
+        game.keys(["ctrl+c", "Delete", "Home", "Down", "Enter"])
+        tokens = ["0x03", "ext:0x53", "ext:0x47", "Down", "Enter"]
+        game.expect(["3", "Right", "Down", "Enter", "ext:0x3B", "Esc", "Right", "Enter"] + tokens,
+                    "play after Ctrl+C and the extended keys")
+        # The window goes with the key, so xdotool may find it gone: its status says nothing.
+        game.desktop.run(["xdotool", "key", "--window", game.window, "q"])
+        check(game.wait_exit() == 0, f"status {game.process.returncode} after Q in play")
+    finally:
+        game.close()
+
+
+@window_case
+def case_fullscreen(tools, desktop):
+    """Alt+Enter and F11 go borderless fullscreen over the whole screen and back; the game sees
+    neither (Enter would leave the selection)."""
+    game = Game(tools, desktop)
+    try:
+        game.keys(["1"])
+        windowed = game.expect(["1"], "the selection")
+        for there, back in [("alt+Return", "alt+Return"), ("F11", "F11")]:
+            game.key(there)
+            place = game.expect(["1"], f"fullscreen after {there}", size=SCREEN)
+            check(place[:2] == (0, 0), f"fullscreen at {place}")
+            game.key(back)
+            again = game.expect(["1"], f"the window back after {back}")
+            check(again == windowed, f"the window came back at {again}, not {windowed}")
+        game.keys(["Enter"])
+        game.expect(["1", "Enter"], "play after a plain Enter")
+    finally:
+        game.close()
+
+
+@window_case
+def case_close(tools, desktop):
+    """Closing the window from the window manager ends the run with status 0, from the title
+    and from play."""
+    for screen in [[], ["1", "Enter"]]:
+        game = Game(tools, desktop)
+        try:
+            game.keys(screen)
+            game.expect(screen, f"the screen of {screen}")
+            status, out = desktop.run(["wmctrl", "-i", "-c", game.window])
+            check(status == 0, f"wmctrl -c: {out}")
+            check(game.wait_exit() == 0, f"status {game.process.returncode} after closing")
+        finally:
+            game.close()
+
+
+@window_case
+def case_piped_window(tools, desktop):
+    """Keys piped into the window are played and end the run as on Linux; the window shows
+    them while the pipe stays open."""
+    read_end, write_end = os.pipe()
+    game = Game(tools, desktop, stdin=read_end)
+    os.close(read_end)
+    try:
+        os.write(write_end, b"1\r")
+        game.expect(["1", "Enter"], "play after piped keys")
+        os.write(write_end, b"\x1b")
+        os.close(write_end)
+        write_end = None
+        check(game.wait_exit() == 0, f"status {game.process.returncode} at the end of input")
+    finally:
+        if write_end is not None:
+            os.close(write_end)
+        game.close()
+    piped_games(tools, tools.wine_env(desktop.display))
+
+
+def plain_case(body):
+    def run(tools):
+        try:
+            body(tools)
+        finally:
+            tools.end_wine()
+    return run
+
+
+CASES = {
+    "replay": plain_case(case_replay),
+    "piped": plain_case(case_piped),
+    "command_line": plain_case(case_command_line),
+    "window": case_window,
+    "keys": case_keys,
+    "fullscreen": case_fullscreen,
+    "close": case_close,
+    "piped_window": case_piped_window,
+}
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    name, prefix, quorbel, replay, host_replay, icons = sys.argv[1:]
+    tools = Tools(prefix, quorbel, replay, host_replay, icons)
+    try:
+        CASES[name](tools)
+    except Failure as failure:
+        print(f"{name}: FAILED: {failure}")
+        return 1
+    finally:
+        subprocess.run(["rm", "-rf", tools.work])
+    print(f"{name}: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
