@@ -50,9 +50,9 @@ configure_file(${PROJECT_SOURCE_DIR}/data/windows-README.txt ${CMAKE_BINARY_DIR}
                @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip/LICENSE.txt
                COPYONLY)
+file(MAKE_DIRECTORY ${zip_dir})
 add_custom_command(OUTPUT ${zip}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_dir} ${zip}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorbel> ${CMAKE_BINARY_DIR}/zip/README.txt
           ${CMAKE_BINARY_DIR}/zip/LICENSE.txt ${zip_dir}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- quorbel.exe README.txt LICENSE.txt
@@ -60,4 +60,6 @@ add_custom_command(OUTPUT ${zip}
   DEPENDS quorbel ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_BINARY_DIR}/zip/LICENSE.txt
   COMMENT "Packing ${zip_name}.zip"
   VERBATIM)
-add_custom_target(quorbel_zip DEPENDS ${zip})
+# Built with the programs: it takes a moment, and the tests check what it holds.
+add_custom_target(quorbel_zip ALL DEPENDS ${zip})
+set(QUORBEL_ZIP ${zip} PARENT_SCOPE)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end tests of the Windows programs under Wine.
 
-Usage: win32_e2e.py CASE PREFIX QUORBEL_EXE REPLAY_EXE HOST_REPLAY ICONS_DIR
+Usage: win32_e2e.py CASE PREFIX QUORBEL_EXE REPLAY_EXE HOST_REPLAY ICONS_DIR OBJDUMP ZIP
        win32_e2e.py --list
 
 PREFIX is the test run's Wine prefix (made by wine.sh create); each case ends its wine server
@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "support"))
@@ -83,9 +84,10 @@ def wait_until(what, attempt, deadline=DEADLINE):
 
 
 class Tools:
-    def __init__(self, prefix, quorbel, replay, host_replay, icons):
+    def __init__(self, prefix, quorbel, replay, host_replay, icons, objdump, zip_path):
         self.prefix, self.quorbel, self.replay = prefix, quorbel, replay
         self.host_replay, self.icons = host_replay, icons
+        self.objdump, self.zip = objdump, zip_path
         self.work = tempfile.mkdtemp(prefix="win32-e2e-")
 
     def wine_env(self, display=None):
@@ -114,6 +116,41 @@ def replay_report(command, tokens, png, env=None):
 
 
 # ---- cases without a display ----
+
+# Windows' own DLLs that a program may import; anything else would have to lie beside it.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll",
+               "shell32.dll", "ole32.dll", "ntdll.dll"}
+
+
+def case_program(tools):
+    """quorbel.exe as it is shipped: a GUI program, at most 2 MiB, importing Windows' own DLLs
+    only, with the icon at 16 to 256 pixels, version information and the manifest; the zip
+    holds it, README.txt and LICENSE.txt."""
+    check(os.path.getsize(tools.quorbel) <= 2 * 1024 * 1024,
+          f"quorbel.exe is {os.path.getsize(tools.quorbel)} bytes")
+    out = processes.run([tools.objdump, "-p", tools.quorbel], capture_output=True)
+    text = out.stdout.decode()
+    check(out.returncode == 0 and "(Windows GUI)" in text, "quorbel.exe is no GUI program")
+    dlls = {line.split(":", 1)[1].strip().lower() for line in text.splitlines()
+            if "DLL Name:" in line}
+    check(dlls and dlls <= SYSTEM_DLLS, f"quorbel.exe imports {sorted(dlls - SYSTEM_DLLS)}")
+    out = processes.run(["wrestool", "-l", tools.quorbel], capture_output=True)
+    resources = out.stdout.decode()
+    for kind in ["type=group_icon", "type=version", "--type=24 "]:
+        check(kind in resources, f"no {kind} resource in quorbel.exe:\n{resources}")
+    icon = os.path.join(tools.work, "quorbel.ico")
+    processes.run(["wrestool", "-x", "--type=group_icon", "-o", icon, tools.quorbel])
+    out = processes.run(["icotool", "-l", icon], capture_output=True)
+    sizes = {int(word.split("=")[1]) for word in out.stdout.decode().split()
+             if word.startswith("--width=")}
+    check({16, 32, 48, 256} <= sizes, f"the icon's sizes are {sorted(sizes)}")
+    with zipfile.ZipFile(tools.zip) as archive:
+        names = sorted(archive.namelist())
+        check(names == ["LICENSE.txt", "README.txt", "quorbel.exe"], f"the zip holds {names}")
+        with open(tools.quorbel, "rb") as file:
+            check(archive.read("quorbel.exe") == file.read(), "the zip's quorbel.exe is another")
+        readme = archive.read("README.txt").decode()
+        check("Alt+Enter" in readme and "\r\n" in readme, "README.txt: no controls or no CRLF")
 
 def case_replay(tools):
     """quorbel-replay.exe: the host replay tool's text, colours and PNG, byte for byte."""
@@ -417,6 +454,7 @@ def plain_case(body):
 
 
 CASES = {
+    "program": case_program,
     "replay": plain_case(case_replay),
     "piped": plain_case(case_piped),
     "command_line": plain_case(case_command_line),
@@ -432,8 +470,8 @@ def main():
     if sys.argv[1:] == ["--list"]:
         print("\n".join(CASES))
         return 0
-    name, prefix, quorbel, replay, host_replay, icons = sys.argv[1:]
-    tools = Tools(prefix, quorbel, replay, host_replay, icons)
+    name = sys.argv[1]
+    tools = Tools(*sys.argv[2:])
     try:
         CASES[name](tools)
     except Failure as failure:
