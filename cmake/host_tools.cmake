@@ -10,7 +10,8 @@ ExternalProject_Add(quorbel_host
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${QUORBEL_HOST_DIR}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Debug -DQUORBEL_TESTS=OFF
-  BUILD_COMMAND ${CMAKE_COMMAND} --build . --target quorbel-replay quorbel-icon
+  # $(MAKE): the outer make's jobs are shared with it (the presets use Makefiles).
+  BUILD_COMMAND $(MAKE) quorbel-replay quorbel-icon
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${QUORBEL_HOST_REPLAY} ${QUORBEL_HOST_ICON})
