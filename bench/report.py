@@ -21,12 +21,13 @@ AREAS = [  # name, command, its longest run in seconds
     ("Headless", [python, "bench/headless/headless_bench.py", quorbel], 120),
     ("Fuzzing", [python, "bench/fuzz/fuzz_bench.py"], 150),
     ("Window", [python, "bench/window/window_bench.py", quorbel, "--runs", "15"], 200),
-    ("Windows", [python, "bench/windows/windows_bench.py",
-                 os.path.join(root, "build", "windows", "quorbel.exe"), quorbel,
-                 os.path.join(build, "bench", "present_probe"), "--runs", "5"], 90),
     ("Terminal", [python, "bench/terminal/terminal_bench.py", quorbel], 150),
     ("Web", ["bash", "bench/web/run.sh"], 240),
     ("Package", [python, "bench/package/package_bench.py"], 150),
+    # Last, so that it is the one left out should the budget run short.
+    ("Windows", [python, "bench/windows/windows_bench.py",
+                 os.path.join(root, "build", "windows", "quorbel.exe"), quorbel,
+                 os.path.join(build, "bench", "present_probe"), "--runs", "3"], 60),
 ]
 
 

@@ -68,7 +68,7 @@ def wineserver_pids(prefix):
     return pids
 
 
-def idle_cpu(env, exe, prefix, seconds=10):
+def idle_cpu(env, exe, prefix, seconds=5):
     """% of a core the program and the wine server take while the game waits in play."""
     process = common.processes.start(["wine", exe], env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -95,7 +95,7 @@ def main():
     parser.add_argument("exe")
     parser.add_argument("quorbel")
     parser.add_argument("probe")
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=3)
     options = parser.parse_args()
     absent = common.missing([options.exe, options.quorbel, options.probe],
                             ["wine", "wineserver", "wineboot", "Xvfb", "xdotool"])

@@ -54,7 +54,8 @@ class CountingSink final : public KeySink {
 class Win32Presenter final : public Presenter {
   public:
     Win32Presenter() : person_(personAtWindow()) {
-        if (stdinIsKeyStream()) {
+        // Only with a window: the reading thread would take the bytes from a headless run.
+        if (window_.opened() && stdinIsKeyStream()) {
             input_.emplace();
         }
     }
