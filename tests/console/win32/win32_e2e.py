@@ -424,6 +424,36 @@ def case_close(tools, desktop):
 
 
 @window_case
+def case_message_box(tools, desktop):
+    """Started with no standard handles and no console, as Explorer starts it, --version shows
+    a message box titled Quorbel; Enter closes it and the program ends with status 0."""
+    process = processes.start(["wine", "start", "/wait", "/unix", tools.quorbel, "--version"],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, env=tools.wine_env(desktop.display))
+    try:
+        def box(reason):
+            check(process.poll() is None, f"ended with {process.returncode} before a box")
+            status, out = desktop.run(["xdotool", "search", "--onlyvisible", "--name",
+                                       "^Quorbel$"])
+            reason.append(f"xdotool search: {status}")
+            return out.split()[0] if status == 0 and out.split() else None
+        window = wait_until("a message box titled Quorbel", box)
+        status, out = desktop.run(["xwininfo", "-id", window])
+        fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+        width, height = int(fields["Width"]), int(fields["Height"])
+        check(width < 640 and height < 480, f"a window of {width}x{height}, not a message box")
+        desktop.run(["xdotool", "key", "--window", window, "Return"])
+
+        def ended(reason):
+            reason.append("still running")
+            return process.poll()
+        check(wait_until("the end after the box", ended) == 0,
+              f"status {process.returncode} after the box")
+    finally:
+        processes.stop(process)
+
+
+@window_case
 def case_piped_window(tools, desktop):
     """Keys piped into the window are played and end the run as on Linux; the window shows
     them while the pipe stays open."""
@@ -463,6 +493,7 @@ CASES = {
     "fullscreen": case_fullscreen,
     "close": case_close,
     "piped_window": case_piped_window,
+    "message_box": case_message_box,
 }
 
 
