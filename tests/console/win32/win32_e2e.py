@@ -408,6 +408,27 @@ def case_fullscreen(tools, desktop):
 
 
 @window_case
+def case_resize(tools, desktop):
+    """Resized, the window shows the screen at the largest whole scale that fits, centred with
+    black bars. (Its least size of 640x480 is Windows' to hold, from WM_GETMINMAXINFO: Wine
+    keeps the Windows side at it but tells an X window manager no least size.)"""
+    game = Game(tools, desktop)
+    try:
+        game.keys(["1"])
+        game.expect(["1"], "the selection at scale 2")
+        for asked, size in [((1000, 700), (1000, 700)), ((1300, 1000), (1300, 1000)),
+                            ((640, 480), (640, 480))]:
+            status, out = desktop.run(["xdotool", "windowsize", game.window, str(asked[0]),
+                                       str(asked[1])])
+            check(status == 0, f"xdotool windowsize: {out}")
+            scale = min(size[0] // 640, size[1] // 480)
+            game.expect(["1"], f"the selection in a window asked to be {asked}", scale=scale,
+                        size=size)
+    finally:
+        game.close()
+
+
+@window_case
 def case_close(tools, desktop):
     """Closing the window from the window manager ends the run with status 0, from the title
     and from play."""
@@ -491,6 +512,7 @@ CASES = {
     "window": case_window,
     "keys": case_keys,
     "fullscreen": case_fullscreen,
+    "resize": case_resize,
     "close": case_close,
     "piped_window": case_piped_window,
     "message_box": case_message_box,
