@@ -138,6 +138,14 @@ def case_program(tools):
     resources = out.stdout.decode()
     for kind in ["type=group_icon", "type=version", "--type=24 "]:
         check(kind in resources, f"no {kind} resource in quorbel.exe:\n{resources}")
+    manifest = processes.run(["wrestool", "-x", "--raw", "--type=24", tools.quorbel],
+                             capture_output=True).stdout
+    check(b"<dpiAwareness" in manifest and b"PerMonitorV2" in manifest,
+          "the manifest asks for no per-monitor DPI awareness")
+    version = processes.run(["wrestool", "-x", "--raw", "--type=16", tools.quorbel],
+                            capture_output=True).stdout.decode("utf-16-le", errors="replace")
+    check("ProductName" in version and "Quorbel" in version and "quorbel.exe" in version,
+          "the version information names no Quorbel")
     icon = os.path.join(tools.work, "quorbel.ico")
     processes.run(["wrestool", "-x", "--type=group_icon", "-o", icon, tools.quorbel])
     out = processes.run(["icotool", "-l", icon], capture_output=True)
