@@ -115,7 +115,7 @@ def main():
     play = closure(index, read_list("play")) - base
     web = closure(index, read_list("web")) - base - play
     everything = closure(index, sum((read_list(n) for n in ("play", "test", "web", "package",
-                                                             "bench")), [])) - base
+                                                             "bench", "windows")), [])) - base
     common.row("Packages to play (scripts/play), installed size",
                f"{mib(size_kib(index, play))} ({len(play)} packages)",
                f"everything scripts/test installs: {mib(size_kib(index, everything))} "

@@ -112,7 +112,8 @@ Win32Window::Win32Window() {
         SetWindowPos(window_, nullptr, 0, 0, own.cx, own.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    ShowWindow(window_, SW_SHOWNORMAL);
+    ShowWindow(window_,
+               SW_SHOWDEFAULT);  // as the shortcut that started it asks: normal, or minimised
 }
 
 Win32Window::~Win32Window() {
