@@ -532,7 +532,9 @@ def main():
         print("\n".join(CASES))
         return 0
     name = sys.argv[1]
-    tools = Tools(*sys.argv[2:])
+    # Wine wants an absolute WINEPREFIX; the rest are made absolute alike.
+    tools = Tools(*(os.path.abspath(path) if os.sep in path else path
+                    for path in sys.argv[2:]))
     try:
         CASES[name](tools)
     except Failure as failure:
