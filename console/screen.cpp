@@ -1,14 +1,12 @@
 #include "console/screen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "console/drawing_arguments.h"
 #include "console/font.h"
 #include "console/number_form.h"
 #include "console/numbers.h"
-#include "console/pixel_words.h"
 #include "console/run.h"
 #include "console/screen_services.h"
 
@@ -20,21 +18,49 @@ namespace {
 
 Rect magnified;  // kept apart from the state: the game names it once, before its runs
 
-void noteChange(int x, int y) {
-    screen.changed.grow(x, y);
-    ++screen.version;
+// The pixels and text cells of the last frame handed out, against which the next one is told.
+struct Shown {
+    std::array<std::uint8_t, ScreenWidth * ScreenHeight> pixels{};
+    std::array<TextCell, TextColumns * TextRows> cells{};
+};
+Shown shown;
+
+bool operator!=(const TextCell& a, const TextCell& b) {
+    return a.character != b.character || a.color != b.color || a.printed != b.printed;
 }
 
-void noteWholeScreen() {
-    screen.changed = WholeScreen;
-    ++screen.version;
+// The part of `area` where the screen differs from the last frame handed out, which then
+// takes what the screen shows there. Text cells are told by their whole pixel rectangle.
+Rect takeChanges(const Rect& area) {
+    Rect changed;
+    for (int y = area.top; y < area.bottom; ++y) {
+        auto at = static_cast<std::size_t>(y * ScreenWidth);
+        for (int x = area.left; x < area.right; ++x) {
+            if (screen.pixels[at + static_cast<std::size_t>(x)] !=
+                shown.pixels[at + static_cast<std::size_t>(x)]) {
+                changed.grow(x, y);
+                shown.pixels[at + static_cast<std::size_t>(x)] =
+                    screen.pixels[at + static_cast<std::size_t>(x)];
+            }
+        }
+    }
+    for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
+        for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
+            auto at = static_cast<std::size_t>(row * TextColumns + column);
+            if (screen.cells[at] != shown.cells[at]) {
+                changed.grow(Rect{column * CellWidth, row * CellHeight, (column + 1) * CellWidth,
+                                  (row + 1) * CellHeight});
+                shown.cells[at] = screen.cells[at];
+            }
+        }
+    }
+    return changed;
 }
 
 void clearAll() {
     screen.pixels.fill(0);
     screen.cells.fill(TextCell{});
-    noteWholeScreen();
-    boxesScreenChanged();
+    screen.painted = WholeScreen;
     screen.row = 1;
     screen.column = 1;
 }
@@ -56,48 +82,26 @@ void lineEnd() {
               screen.cells.begin());
     std::fill(screen.cells.begin() + (scrolledRows - 1) * TextColumns,
               screen.cells.begin() + scrolledRows * TextColumns, TextCell{});
-    screen.changed = {0, 0, ScreenWidth, scrolledRows * CellHeight};
-    ++screen.version;
-    boxesScreenChanged();
+    screen.painted.grow(Rect{0, 0, ScreenWidth, scrolledRows * CellHeight});
     screen.row = scrolledRows;
 }
 
 // The character in the text colour in the cell at row and column (from 1), whatever it showed.
-[[gnu::noinline]] void drawCharacter(int row, int column, std::uint8_t character) {
-    // A glyph row's eight bits as eight pixel masks, the leftmost pixel first in memory.
-    static constexpr auto masks = [] {
-        std::array<std::uint64_t, 256> table{};
-        for (unsigned bits = 0; bits < 256; ++bits) {
-            for (unsigned x = 0; x < 8; ++x) {
-                if (bits & (0x80u >> x)) {
-                    table[bits] |= std::uint64_t{0xFF} << (8 * x);
-                }
-            }
-        }
-        return table;
-    }();
+void drawCharacter(int row, int column, std::uint8_t character) {
     const Glyph& glyph = Font8x16[character];
     int left = (column - 1) * CellWidth;
     int top = (row - 1) * CellHeight;
     auto color = static_cast<std::uint8_t>(screen.textColor);
     for (int y = 0; y < CellHeight; ++y) {
-        std::uint8_t* line =
-            &screen.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left)];
         std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
-        if constexpr (wordsInAddressOrder) {
-            std::uint64_t eight = masks[bits] & eightOf(color);
-            std::memcpy(line, &eight, sizeof eight);
-        } else {
-            for (int x = 0; x < CellWidth; ++x) {
-                line[x] = (bits & (0x80 >> x)) ? color : std::uint8_t{0};
-            }
+        for (int x = 0; x < CellWidth; ++x) {
+            screen.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left + x)] =
+                (bits & (0x80 >> x)) ? color : std::uint8_t{0};
         }
     }
-    noteChange(left, top);
-    noteChange(left + CellWidth - 1, top + CellHeight - 1);
-    boxesTextCellPrinted(left, top);
+    screen.painted.grow(Rect{left, top, left + CellWidth, top + CellHeight});
     screen.cells[static_cast<std::size_t>((row - 1) * TextColumns + column - 1)] = {
-        character, static_cast<std::uint8_t>(screen.textColor), true};
+        character, color, true};
 }
 
 void printItem(std::string_view item, LineEnd end) {
@@ -137,20 +141,24 @@ const ScreenState& screenState() {
 }
 
 Frame currentFrame() {
-    return Frame{screen.pixels, screen.cells, screen.changed, screen.version, magnified};
+    return Frame{screen.pixels, screen.cells, screen.painted, screen.version, magnified};
 }
 
 Frame takeFrame() {
-    Frame frame = currentFrame();
-    screen.changed = Rect{};
-    return frame;
+    Rect changed = takeChanges(screen.painted);
+    screen.painted = Rect{};
+    if (!changed.empty()) {
+        ++screen.version;
+    }
+    return Frame{screen.pixels, screen.cells, changed, screen.version, magnified};
 }
 
 void resetScreen() {
     // Built in place: an assignment would first build the whole new state on the stack.
     std::destroy_at(&screen);
     std::construct_at(&screen);
-    boxesScreenChanged();
+    std::destroy_at(&shown);
+    std::construct_at(&shown);
 }
 
 void setScreenMode() {

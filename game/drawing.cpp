@@ -7,13 +7,8 @@
 using namespace console;
 
 // Rows outer, columns inner; each cell gets its outline first and its inside second.
-// The loops are unrolled so that the compiler works out every cell's coordinates and number
-// once, at compile time: the division and conversion for each cell stood before the test of
-// its value, on every key.
 void drawBoard() {
-#pragma GCC unroll 5
     for (float Y = 0; Y <= 40; Y += 10) {
-#pragma GCC unroll 5
         for (float X = 0; X <= 40; X += 10) {
             drawBox(X, Y, X + 10, Y + 10, 4);
             float n = X / 10 + Y * 5 / 10 + 1;

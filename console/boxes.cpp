@@ -1,5 +1,5 @@
-// drawBox and fillBox for the page: each pixel compared and painted, the least code to
-// download for a board whose redrawing costs the page nothing it would notice.
+// drawBox and fillBox: each pixel compared and painted. What a frame shows as changed is worked
+// out when it is handed out (takeFrame), so painting only keeps the rectangle it touched.
 #include <algorithm>
 
 #include "console/drawing_arguments.h"
@@ -9,11 +9,6 @@
 namespace console {
 
 namespace {
-
-void noteChange(int x, int y) {
-    screen.changed.grow(x, y);
-    ++screen.version;
-}
 
 // A pixel that changes un-records its cell's text.
 void setPixel(int x, int y, std::uint8_t color) {
@@ -27,34 +22,17 @@ void setPixel(int x, int y, std::uint8_t color) {
     pixel = color;
     screen.cells[static_cast<std::size_t>(y / CellHeight * TextColumns + x / CellWidth)].printed =
         false;
-    noteChange(x, y);
+    screen.painted.grow(x, y);
 }
 
-// A row of pixels from `left` to `right`, on the screen; a changed row counts a version for its
-// first and one for its last changed pixel.
+// A row of pixels from `left` to `right`, on the screen.
 void setRow(int left, int right, int y, std::uint8_t color) {
-    std::uint8_t* line = &screen.pixels[static_cast<std::size_t>(y * ScreenWidth)];
-    TextCell* cells = &screen.cells[static_cast<std::size_t>(y / CellHeight * TextColumns)];
-    int first = -1, last = -1;
     for (int x = left; x <= right; ++x) {
-        if (line[x] != color) {
-            line[x] = color;
-            cells[x / CellWidth].printed = false;
-            first = first < 0 ? x : first;
-            last = x;
-        }
-    }
-    if (first >= 0) {
-        noteChange(first, y);
-        noteChange(last, y);
+        setPixel(x, y, color);
     }
 }
 
 }  // namespace
-
-void boxesTextCellPrinted(int, int) {}
-
-void boxesScreenChanged() {}
 
 void drawBox(float x1, float y1, float x2, float y2, float color) {
     Shape box = shapeOf(x1, y1, x2, y2, color);
