@@ -100,8 +100,8 @@ void drawCharacter(int row, int column, std::uint8_t character) {
         }
     }
     screen.painted.grow(Rect{left, top, left + CellWidth, top + CellHeight});
-    screen.cells[static_cast<std::size_t>((row - 1) * TextColumns + column - 1)] = {
-        character, color, true};
+    screen.cells[static_cast<std::size_t>((row - 1) * TextColumns + column - 1)] = {character,
+                                                                                    color, true};
 }
 
 void printItem(std::string_view item, LineEnd end) {

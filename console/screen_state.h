@@ -11,9 +11,9 @@ namespace console {
 struct ScreenState {
     std::array<std::uint8_t, ScreenWidth * ScreenHeight> pixels{};
     std::array<TextCell, TextColumns * TextRows> cells{};
-    Rect painted{};  // where the services wrote since the last frame handed out
+    Rect painted{};             // where the services wrote since the last frame handed out
     std::uint64_t version = 0;  // of the frames handed out, counting those that changed
-    int row = 1;  // text position, from 1
+    int row = 1;                // text position, from 1
     int column = 1;
     int textColor = 15;
 };
