@@ -2,9 +2,9 @@
 // out when it is handed out (takeFrame), so painting only keeps the rectangle it touched.
 #include <algorithm>
 
-#include "console/drawing_arguments.h"
+#include "console/private/drawing_arguments.h"
+#include "console/private/screen_services.h"
 #include "console/screen.h"
-#include "console/screen_services.h"
 
 namespace console {
 

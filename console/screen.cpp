@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "console/drawing_arguments.h"
 #include "console/font.h"
 #include "console/number_form.h"
 #include "console/numbers.h"
+#include "console/private/drawing_arguments.h"
+#include "console/private/screen_services.h"
 #include "console/run.h"
-#include "console/screen_services.h"
 
 namespace console {
 

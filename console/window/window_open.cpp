@@ -11,8 +11,8 @@
 #include <cstring>
 #include <functional>
 
-#include "console/headless/stdin_keys.h"
 #include "console/program_icon.h"
+#include "console/stdin_keys.h"
 #include "console/window/display_probe.h"
 #include "console/window/person_at_window.h"
 #include "console/window/window_display.h"

@@ -1,5 +1,5 @@
 // The queue between the presenter and pollKey: a ring that wraps round and grows.
-#include "console/key_queue.h"
+#include "console/private/key_queue.h"
 
 #include <gtest/gtest.h>
 
