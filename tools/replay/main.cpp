@@ -7,6 +7,7 @@
 
 #include "console/clock.h"
 #include "console/headless/headless.h"
+#include "console/palette.h"
 #include "console/run.h"
 #include "console/screen_report.h"
 #include "console/screen_state.h"
@@ -25,6 +26,13 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(replay::Help, stdout);
+        return 0;
+    }
+    if (options->palette) {
+        // The one place the test drivers read the colours from.
+        for (const console::Rgb& rgb : console::VgaPalette) {
+            std::printf("%02X%02X%02X\n", rgb.r, rgb.g, rgb.b);
+        }
         return 0;
     }
     if (options->decodeOnly) {

@@ -36,6 +36,7 @@ Options:
   --clock HH:MM:SS.CC
                   fix the time of day (hours below 24), so that a random board can be reproduced
   --keys FILE     read more tokens from FILE, separated by white space, in its place among the keys
+  --palette       print the 16 colours of the screen's palette, one a line as RRGGBB, and exit
   --help          print this help and exit
 
 Keys (tokens; names in any case):
@@ -283,6 +284,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
         bool hasValue = i + 1 < arguments.size();
         if (argument == "--help") {
             options.help = true;
+        } else if (argument == "--palette") {
+            options.palette = true;
         } else if (argument == "--text") {
             options.text = true;
         } else if (argument == "--colors") {

@@ -16,6 +16,7 @@ struct Options {
     bool text = false;                      // --text
     bool colors = false;                    // --colors
     bool help = false;                      // --help
+    bool palette = false;                   // --palette
     std::vector<console::ScriptStep> keys;  // KEY... and the tokens of --keys FILE
     bool decodeOnly = false;  // --decode-only (not in the usage): read the keys, run nothing
 };

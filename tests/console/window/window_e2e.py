@@ -230,6 +230,12 @@ class Tools:
             self.pictures[key] = path
         return self.pictures[key]
 
+    def palette(self):
+        """The game's 16 colours as 0xRRGGBB, as the replay tool prints them."""
+        out = subprocess.run([self.replay, "--palette"], check=True, capture_output=True,
+                             text=True).stdout.split()
+        return [int(rgb, 16) for rgb in out]
+
 
 def whole_scale_placement(width, height):
     """Where the picture must be in a window of this size: largest whole scale, centred."""
@@ -377,7 +383,8 @@ def case_icon(tools, x):
                 check(argb[y * width + x_] == want,
                       f"icon pixel {x_},{y} is {argb[y * width + x_]:08X}, want {want:08X}")
         colours = {value & 0xFFFFFF for value in argb if value >> 24}
-        check({0xAA0000, 0x55FFFF, 0x00AA00} <= colours,
+        palette = tools.palette()
+        check({palette[4], palette[11], palette[2]} <= colours,  # outline, lit cell, frame
               "the icon shows no board with lit cells, outlines and the frame")
     finally:
         game.close()
