@@ -27,8 +27,14 @@ void setPixel(int x, int y, std::uint8_t color) {
 
 // A row of pixels from `left` to `right`, on the screen.
 void setRow(int left, int right, int y, std::uint8_t color) {
+    std::uint8_t* line = &screen.pixels[static_cast<std::size_t>(y * ScreenWidth)];
+    TextCell* cells = &screen.cells[static_cast<std::size_t>(y / CellHeight * TextColumns)];
     for (int x = left; x <= right; ++x) {
-        setPixel(x, y, color);
+        if (line[x] != color) {
+            line[x] = color;
+            cells[x / CellWidth].printed = false;
+            screen.painted.grow(x, y);
+        }
     }
 }
 

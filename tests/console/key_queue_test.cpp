@@ -20,8 +20,10 @@ Text keyNumber(int n) {
             return charText(n % 256);
         case 1:
             return Text{'\0', static_cast<char>(n % 256)};
-        default:
-            return "k" + std::to_string(n);
+        default: {
+            Text text = "k";  // "k" + std::to_string(n) trips g++ 12's -Wrestrict at -O3
+            return text + std::to_string(n);
+        }
     }
 }
 
