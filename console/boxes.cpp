@@ -22,19 +22,24 @@ void setPixel(int x, int y, std::uint8_t color) {
     pixel = color;
     screen.cells[static_cast<std::size_t>(y / CellHeight * TextColumns + x / CellWidth)].printed =
         false;
-    screen.painted.grow(x, y);
+    notePainted(Rect{x, y, x + 1, y + 1});
 }
 
 // A row of pixels from `left` to `right`, on the screen.
 void setRow(int left, int right, int y, std::uint8_t color) {
     std::uint8_t* line = &screen.pixels[static_cast<std::size_t>(y * ScreenWidth)];
     TextCell* cells = &screen.cells[static_cast<std::size_t>(y / CellHeight * TextColumns)];
+    int first = -1, last = -1;
     for (int x = left; x <= right; ++x) {
         if (line[x] != color) {
             line[x] = color;
             cells[x / CellWidth].printed = false;
-            screen.painted.grow(x, y);
+            first = first < 0 ? x : first;
+            last = x;
         }
+    }
+    if (first >= 0) {
+        notePainted(Rect{first, y, last + 1, y + 1});
     }
 }
 

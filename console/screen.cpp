@@ -18,49 +18,81 @@ namespace {
 
 Rect magnified;  // kept apart from the state: the game names it once, before its runs
 
-// The pixels and text cells of the last frame handed out, against which the next one is told.
+// The pixels and text cells of the last frame handed out, against which the next one is told,
+// and the text cells the services painted in since (all within screen.painted).
 struct Shown {
     std::array<std::uint8_t, ScreenWidth * ScreenHeight> pixels{};
     std::array<TextCell, TextColumns * TextRows> cells{};
+    std::array<bool, TextColumns * TextRows> painted{};
 };
 Shown shown;
 
-bool operator!=(const TextCell& a, const TextCell& b) {
-    return a.character != b.character || a.color != b.color || a.printed != b.printed;
+// Whether the run of `count` from `now` differs from `was`, which then takes it; the part that
+// differs is [from, to).
+template <typename T>
+bool takeRun(const T* now, T* was, int count, int& from, int& to) {
+    from = 0;
+    while (from < count && now[from] == was[from]) {
+        ++from;
+    }
+    if (from == count) {
+        return false;
+    }
+    to = count;
+    while (now[to - 1] == was[to - 1]) {
+        --to;
+    }
+    std::copy(now + from, now + to, was + from);
+    return true;
 }
 
-// The part of `area` where the screen differs from the last frame handed out, which then
-// takes what the screen shows there. Text cells are told by their whole pixel rectangle.
+// Where the cells painted in within `area` differ from the last frame handed out, which then
+// takes what they show. A text cell whose record changed counts whole.
 Rect takeChanges(const Rect& area) {
     Rect changed;
-    for (int y = area.top; y < area.bottom; ++y) {
-        auto at = static_cast<std::size_t>(y * ScreenWidth);
-        for (int x = area.left; x < area.right; ++x) {
-            if (screen.pixels[at + static_cast<std::size_t>(x)] !=
-                shown.pixels[at + static_cast<std::size_t>(x)]) {
-                changed.grow(x, y);
-                shown.pixels[at + static_cast<std::size_t>(x)] =
-                    screen.pixels[at + static_cast<std::size_t>(x)];
-            }
-        }
+    if (area.empty()) {
+        return changed;
     }
     for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
         for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
             auto at = static_cast<std::size_t>(row * TextColumns + column);
+            if (!shown.painted[at]) {
+                continue;
+            }
+            shown.painted[at] = false;
+            int left = column * CellWidth, top = row * CellHeight, from = 0, to = 0;
             if (screen.cells[at] != shown.cells[at]) {
-                changed.grow(Rect{column * CellWidth, row * CellHeight, (column + 1) * CellWidth,
-                                  (row + 1) * CellHeight});
                 shown.cells[at] = screen.cells[at];
+                changed.grow(Rect{left, top, left + CellWidth, top + CellHeight});
+            }
+            for (int y = top; y < top + CellHeight; ++y) {
+                auto pixel = static_cast<std::size_t>(y * ScreenWidth + left);
+                if (takeRun(&screen.pixels[pixel], &shown.pixels[pixel], CellWidth, from, to)) {
+                    changed.grow(Rect{left + from, y, left + to, y + 1});
+                }
             }
         }
     }
     return changed;
 }
 
+}  // namespace
+
+void notePainted(const Rect& area) {
+    screen.painted.grow(area);
+    for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
+        for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
+            shown.painted[static_cast<std::size_t>(row * TextColumns + column)] = true;
+        }
+    }
+}
+
+namespace {
+
 void clearAll() {
     screen.pixels.fill(0);
     screen.cells.fill(TextCell{});
-    screen.painted = WholeScreen;
+    notePainted(WholeScreen);
     screen.row = 1;
     screen.column = 1;
 }
@@ -82,7 +114,7 @@ void lineEnd() {
               screen.cells.begin());
     std::fill(screen.cells.begin() + (scrolledRows - 1) * TextColumns,
               screen.cells.begin() + scrolledRows * TextColumns, TextCell{});
-    screen.painted.grow(Rect{0, 0, ScreenWidth, scrolledRows * CellHeight});
+    notePainted(Rect{0, 0, ScreenWidth, scrolledRows * CellHeight});
     screen.row = scrolledRows;
 }
 
@@ -99,7 +131,7 @@ void drawCharacter(int row, int column, std::uint8_t character) {
                 (bits & (0x80 >> x)) ? color : std::uint8_t{0};
         }
     }
-    screen.painted.grow(Rect{left, top, left + CellWidth, top + CellHeight});
+    notePainted(Rect{left, top, left + CellWidth, top + CellHeight});
     screen.cells[static_cast<std::size_t>((row - 1) * TextColumns + column - 1)] = {character,
                                                                                     color, true};
 }
