@@ -64,6 +64,10 @@ printf 'Right\nRight\n  Enter\tDown Enter\n' > "$work/script"
 cmp -s "$work/b" "$work/c" || fail "--keys differs from the same keys as arguments"
 "$replay" --text 1 --keys <(printf 'Right Right\nEnter Down Enter') > "$work/b" || fail "--keys pipe"
 cmp -s "$work/b" "$work/c" || fail "--keys from a pipe differs from the same keys as arguments"
+# Keys after a script, and two scripts, keep their places.
+"$replay" --text 1 --keys <(printf 'Right\n') --keys <(printf ' Right') Enter Down \
+  --keys <(printf 'Enter') > "$work/b" || fail "--keys among keys"
+cmp -s "$work/b" "$work/c" || fail "scripts among the keys lose their places"
 
 # A script's tokens are read as the game takes them: a bad one ends the run when it is reached,
 # with its line and the usage on standard error, status 2 and no report. A token longer than
