@@ -10,7 +10,7 @@ import os
 import subprocess
 import sys
 
-TEST_LISTS = ["play", "test", "web", "package", "bench"]  # what scripts/test installs
+TEST_LISTS = ["play", "test", "web", "package", "bench", "screenshots"]  # what scripts/test installs
 
 
 def read_list(source, name):

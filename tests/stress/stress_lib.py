@@ -9,7 +9,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import processes  # noqa: E402, F401  (every run ends with the driver, on every path)
-from processes import waiting_for_input  # noqa: E402, F401
+from processes import read_proc, waiting_for_input  # noqa: E402, F401
 
 
 def fail(message):
