@@ -63,6 +63,15 @@ async function withGame(serverOptions, body) {
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
+// A reload that the page may follow with one of its own, which can cut this one short.
+async function reloadOnce(page) {
+  try {
+    await page.reload();
+  } catch (error) {
+    if (!/ERR_ABORTED|interrupted|destroyed/i.test(error.message)) throw error;
+  }
+}
+
 // Polls until the page, which may be loading again meanwhile, has `title` and its first frame.
 async function waitForBuild(page, title, timeoutMs = 10_000) {
   const deadline = Date.now() + timeoutMs;
@@ -106,7 +115,7 @@ describe("offline", () => {
     await withGame(host, async ({ page }, server) => {
       const [oldCache] = await cacheNames(page);
       server.serve(changed);
-      await page.reload();
+      await reloadOnce(page);
       await waitForBuild(page, ChangedTitle);
       const names = await cacheNames(page);
       assert.equal(names.length, 1, `${names}`);
