@@ -7,6 +7,7 @@ from a fresh folder in Chromium, and the source tarball built.
 Usage: release_test.py SOURCE_DIR VERSION QUORBEL_REPLAY
 """
 
+import datetime
 import os
 import pathlib
 import shutil
@@ -111,11 +112,20 @@ def check_windows(archive, work):
         processes.run(["wineserver", "-k"], env=env)
 
 
+def commit_time(source):
+    return int(output(["git", "log", "-1", "--format=%ct", "HEAD"], cwd=source))
+
+
 def check_web(archive, version, replay_tool, source, work):
     top = f"quorbel-{version}-web"
+    stamp = datetime.datetime.fromtimestamp(commit_time(source), datetime.timezone.utc)
     with zipfile.ZipFile(archive) as content:
         names = content.namelist()
         check(names == sorted(names) and names[0] == f"{top}/", f"{archive.name}: {names}")
+        # A zip's times are to two seconds.
+        dated = stamp.timetuple()[:5] + (stamp.second // 2 * 2,)
+        check({entry.date_time for entry in content.infolist()} == {dated},
+              f"{archive.name}: dated other than HEAD")
         content.extractall(work / "web")
     site = work / "web" / top
     web_tests = source / "tests" / "console" / "web"
@@ -129,14 +139,14 @@ def check_web(archive, version, replay_tool, source, work):
 
 def check_source(tarball, version, source, work):
     top = f"quorbel-{version}"
-    commit_time = int(output(["git", "log", "-1", "--format=%ct", "HEAD"], cwd=source))
     tracked = output(["git", "ls-tree", "-r", "--name-only", "HEAD"], cwd=source).split("\n")
     with tarfile.open(tarball) as content:
         members = [member for member in content.getmembers() if not member.isdir()]
         names = sorted(member.name for member in members)
         check(names == sorted(f"{top}/{name}" for name in tracked if name),
               f"{tarball.name} does not hold HEAD's files")
-        check({member.mtime for member in members} == {commit_time}, "dated other than HEAD")
+        check({member.mtime for member in members} == {commit_time(source)},
+              f"{tarball.name}: dated other than HEAD")
         content.extractall(work / "source")
     # It builds, and the game it builds plays.
     tree = work / "source" / top
@@ -177,6 +187,7 @@ def main():
         print("SKIPPED: the Windows zip (scripts/make-windows is not there)", flush=True)
     check(sorted(made) == sorted(dist / name for name in wanted), f"make-release made {made}")
     check(sorted(os.listdir(dist)) == sorted(wanted), f"build/dist holds {os.listdir(dist)}")
+    check(not (dist.parent / "dist.partial").exists(), "build/dist.partial is left")
     sums = (dist / "SHA256SUMS").read_text()
     check(sorted(line.split("  ")[1] for line in sums.splitlines()) ==
           sorted(name for name in wanted if name != "SHA256SUMS"), f"SHA256SUMS:\n{sums}")
