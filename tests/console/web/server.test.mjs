@@ -12,7 +12,8 @@ import { fileURLToPath } from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../../..");
 const site = path.join(root, "build/web-test/site");
-// A folder in the site, made for this test: a server that lists folders would list it.
+// A folder in the site, made for this test once the site is built (the build keeps nothing
+// but the page's files there): a server that lists folders would list it.
 const folder = path.join(site, "server-test-folder");
 
 let server;
@@ -21,8 +22,6 @@ let port;
 // The script as a person starts it (the page tests' build, a free port), in a process group of
 // its own so that it ends with its children on every path.
 before(async () => {
-  fs.mkdirSync(folder, { recursive: true });
-  fs.writeFileSync(path.join(folder, "note.txt"), "not the page's\n");
   server = spawn(path.join(root, "scripts/serve-web"), ["0", "web-test"],
                  { detached: true, stdio: ["ignore", "pipe", "pipe"],
                    env: { ...process.env, PYTHONUNBUFFERED: "1" } });
@@ -43,6 +42,8 @@ before(async () => {
     });
     server.on("exit", (code) => reject(new Error(`the server ended (${code}):\n${errors}`)));
   });
+  fs.mkdirSync(folder, { recursive: true });
+  fs.writeFileSync(path.join(folder, "note.txt"), "not the page's\n");
 });
 
 after(() => {
@@ -76,7 +77,8 @@ describe("scripts/serve-web", () => {
   const served = [
     ["/", "text/html"], ["/index.html", "text/html"], ["/quorbel.js", "text/javascript"],
     ["/quorbel.wasm", "application/wasm"], ["/icon.png", "image/png"],
-    ["/manifest.webmanifest", "application/manifest+json"],
+    ["/icon-192.png", "image/png"], ["/icon-512.png", "image/png"],
+    ["/manifest.webmanifest", "application/manifest+json"], ["/service-worker.js", "text/javascript"],
   ];
   test("serves the site's files", async () => {
     for (const [target, type] of served) {
