@@ -76,19 +76,6 @@ Rect takeChanges(const Rect& area) {
     return changed;
 }
 
-}  // namespace
-
-void notePainted(const Rect& area) {
-    screen.painted.grow(area);
-    for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
-        for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
-            shown.painted[static_cast<std::size_t>(row * TextColumns + column)] = true;
-        }
-    }
-}
-
-namespace {
-
 void clearAll() {
     screen.pixels.fill(0);
     screen.cells.fill(TextCell{});
@@ -167,6 +154,15 @@ void printItem(std::string_view item, LineEnd end) {
 }
 
 }  // namespace
+
+void notePainted(const Rect& area) {
+    screen.painted.grow(area);
+    for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
+        for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
+            shown.painted[static_cast<std::size_t>(row * TextColumns + column)] = true;
+        }
+    }
+}
 
 const ScreenState& screenState() {
     return screen;
