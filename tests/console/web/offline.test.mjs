@@ -92,7 +92,9 @@ describe("offline", () => {
   test("the worker keeps every file of the site", () => {
     const worker = fs.readFileSync(path.join(webDir, Worker), "utf8");
     const kept = JSON.parse(/const Files = (\[.*\]);/.exec(worker)[1]);
-    const site = fs.readdirSync(webDir).filter((name) => name !== Worker);
+    // The site's files: a folder another test file makes there meanwhile is none of them.
+    const site = fs.readdirSync(webDir, { withFileTypes: true })
+      .filter((entry) => entry.isFile() && entry.name !== Worker).map((entry) => entry.name);
     assert.deepEqual([...kept].sort(), site.sort());
   });
 
