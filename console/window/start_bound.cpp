@@ -22,6 +22,9 @@ constexpr const char* GaveUpVariable = "QUORBEL_WINDOW_GAVE_UP";
 StartBound::StartBound(std::chrono::milliseconds limit, std::string note,
                        const sigset_t& signalMask)
     : note_(std::move(note)), signalMask_(signalMask) {
+    // SDL's video start runs with standard error on /dev/null (window_video.cpp), and may be
+    // where the start waits: the note and the program started again get this one.
+    stderr_ = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
     watch_ = std::thread([this, limit] {
         std::unique_lock lock(mutex_);
         if (!stopped_.wait_for(lock, limit, [this] { return done_; })) {
@@ -37,6 +40,9 @@ StartBound::~StartBound() {
     }
     stopped_.notify_all();
     watch_.join();
+    if (stderr_ >= 0) {
+        ::close(stderr_);
+    }
 }
 
 bool StartBound::gaveUp() {
@@ -50,6 +56,9 @@ bool StartBound::gaveUp() {
 }
 
 void StartBound::startAgain() {
+    if (stderr_ >= 0) {
+        ::dup2(stderr_, 2);
+    }
     [[maybe_unused]] ssize_t written = ::write(2, note_.data(), note_.size());
     // The arguments as the program got them, NUL-separated.
     std::string line;

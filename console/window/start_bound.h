@@ -35,6 +35,7 @@ class StartBound {
 
     std::string note_;
     sigset_t signalMask_{};
+    int stderr_ = -1;  // standard error as it was at the start
     std::mutex mutex_;
     std::condition_variable stopped_;
     bool done_ = false;

@@ -58,17 +58,30 @@ void nameWindowClass() {
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
 }
 
+// A window manager that answers a request for its frame's size does so at once.
+constexpr std::chrono::milliseconds FrameLimit{200};
+
 // The window and its picture; false (and the window destroyed) if either fails.
 bool openWindow(WindowState& state) {
+    // The work area the window manager leaves to windows (the whole display without one).
     SDL_Rect usable{0, 0, 0, 0};
     if (sdl.GetDisplayUsableBounds(0, &usable) != 0) {
         usable = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
     }
-    int scale = openingScale(usable.w, usable.h);
+    PixelSize workArea{usable.w, usable.h};
+    int scale = openingScale(workArea, {});
     // Hidden until the renderer exists: making a renderer can re-create the window.
     state.window = sdl.CreateWindow(
         "Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
         ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (state.window) {
+        // With the window manager's frame around it, the window must still fit.
+        int framed = openingScale(workArea, frameSize(sdl.GetWindowID(state.window), FrameLimit));
+        if (framed != scale) {
+            sdl.SetWindowSize(state.window, ScreenWidth * framed, ScreenHeight * framed);
+            sdl.SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
     if (state.window) {
         state.picture = openPicture(state.window);
     }

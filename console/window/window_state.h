@@ -19,7 +19,6 @@ namespace console {
 struct WindowState {
     SDL_Window* window = nullptr;
     std::unique_ptr<WindowPicture> picture;  // null once the window is closed
-    bool fullscreen = false;
     int displayFd = -1;          // the X connection, awaited with poll; -1: SDL_WaitEvent
     int wakePipe[2] = {-1, -1};  // written by the standard-input and the signals' threads
     WindowKeyReader keys;
