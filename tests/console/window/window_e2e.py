@@ -1017,6 +1017,9 @@ def case_wayland(tools, x):
             with open(stderr_path) as file:
                 return file.read()
 
+        # Weston draws the pointer into its output: at its top-left corner, on the panel, it
+        # covers nothing of the game's window.
+        x.run(["xdotool", "mousemove", "1", "1"])
         process = processes.start([tools.quorbel], env=weston.env, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.DEVNULL, stderr=open(stderr_path, "w"))
 
@@ -1097,9 +1100,10 @@ def case_names():
     return names
 
 
-def run_case(name, case, window_manager, renderer, screen, quorbel, replay, probe, icon):
-    """Runs one case on its own X server (none when `window_manager` is None, with a window
-    manager when it is True); 0 when it passes, 1 (files kept) when it fails."""
+def run_case(name, case, window_manager, renderer, quorbel, replay, probe, icon, screen=SCREEN):
+    """Runs one case on its own X server of `screen`'s size (none when `window_manager` is None,
+    with the window manager it names, evilwm for True); 0 when it passes, 1 (files kept) when
+    it fails."""
     keep = tempfile.mkdtemp(prefix=f"quorbel-window-{name}-")
     tmp = os.path.join(keep, "work")
     os.mkdir(tmp)
@@ -1129,7 +1133,8 @@ def main():
     if len(sys.argv) != 6 or sys.argv[1] not in names:
         print(__doc__, "cases:", " ".join(names), file=sys.stderr)
         return 2
-    return run_case(sys.argv[1], *names[sys.argv[1]], *sys.argv[2:6])
+    case, window_manager, renderer, screen = names[sys.argv[1]]
+    return run_case(sys.argv[1], case, window_manager, renderer, *sys.argv[2:6], screen=screen)
 
 
 if __name__ == "__main__":

@@ -24,8 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/palette.h"
@@ -395,7 +395,8 @@ int filled(Display* display, Window window, const char* expectedPath, Box place,
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: window_probe shot|match|shrunk|filled|board|close WINDOW ...\n");
+        std::fprintf(stderr,
+                     "usage: window_probe shot|match|shrunk|filled|board|close WINDOW ...\n");
         return 2;
     }
     std::string command = argv[1];
