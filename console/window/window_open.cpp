@@ -159,9 +159,10 @@ std::string silentNote(DisplayProbe::Kind kind, std::chrono::seconds limit) {
 }
 
 constexpr std::chrono::seconds AnswerLimit{5};
-// Closing a window takes a few milliseconds; a display that has not let it close in this time
-// after SIGTERM or SIGINT has stopped answering.
-constexpr std::chrono::seconds CloseLimit{1};
+// Closing a window takes milliseconds (a quarter of a second with OpenGL under the sanitizers);
+// a display that has not let it close in this time after SIGTERM or SIGINT has stopped
+// answering.
+constexpr std::chrono::seconds CloseLimit{2};
 
 }  // namespace
 
@@ -228,7 +229,7 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
             },
             CloseLimit,
             "quorbel: the display " + displayName(kind) + " did not let the window close within " +
-                std::to_string(CloseLimit.count()) + " second; ending without it\n");
+                std::to_string(CloseLimit.count()) + " seconds; ending without it\n");
     }
     state.signals = std::move(signals);
     return presentWindow(std::move(state));

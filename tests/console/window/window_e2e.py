@@ -848,7 +848,7 @@ def end_while_stopped(process, stderr, server, display, how=signal.SIGTERM):
         except subprocess.TimeoutExpired:
             raise Failure(f"quorbel still runs 10 s after {how.name} to it, the display stopped")
     lines = stderr().splitlines()
-    want = [f"quorbel: the display {display} did not let the window close within 1 second; "
+    want = [f"quorbel: the display {display} did not let the window close within 2 seconds; "
             "ending without it"]
     check(status == -how and lines == want, f"status {status}, standard error {lines}")
 
