@@ -1006,8 +1006,9 @@ def shows_on(tools, x, window, tokens, reason):
 
 def case_wayland(tools, x):
     """Under a Wayland compositor (weston nested in the X server): the window shows the game;
-    SIGTERM ends it while the compositor is stopped; and a stopped compositor at the start is
-    given up after 5 s with one line, the game going on headless."""
+    SIGTERM ends it while the compositor is stopped; its app_id is the desktop entry's name; and
+    a stopped compositor at the start is given up after 5 s with one line, the game going on
+    headless."""
     weston = Weston(tools.tmp, x)
     process = None
     try:
@@ -1029,6 +1030,15 @@ def case_wayland(tools, x):
 
         wait_until("the title on weston's output", title_shown)
         end_while_stopped(process, stderr, weston.process, "quorbel-test")
+        # The window's app_id is the desktop entry's name, as libwayland's log of the requests
+        # shows (keys from standard input, from the first frame on, end the run).
+        try:
+            done = processes.run([tools.quorbel], env=dict(weston.env, WAYLAND_DEBUG="client"),
+                                 input=b"1\rq", capture_output=True, timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failure("with WAYLAND_DEBUG, quorbel did not end")
+        check(done.returncode == 0 and b'set_app_id("org.example.quorbel")' in done.stderr,
+              f"status {done.returncode}; no app_id set in {done.stderr[-2000:]!r}")
         with StoppedServer(weston.process):
             try:
                 done = processes.run([tools.quorbel], env=weston.env, input=b"1\rq",
@@ -1087,6 +1097,9 @@ for _manager in ("evilwm", "openbox"):
         fill_case(1, ("filled", 171, 0, 1024, 768)), _manager, BOTH, (1366, 768))
     CASES[f"fill_screen.{_manager}.1600x1000"] = (
         fill_case(2, ("scale", 2)), _manager, ("default",), (1600, 1000))
+# icewm's task bar leaves 974 rows, too few for 960 and its 29-pixel frame.
+CASES["fill_screen.icewm.1600x1000"] = (fill_case(1, ("scale", 2)), "icewm", ("default",),
+                                        (1600, 1000))
 
 
 def case_names():
