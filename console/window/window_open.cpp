@@ -2,6 +2,7 @@
 // and its picture, standard input read on a thread of its own when it is a stream of keys, and
 // SIGTERM and SIGINT taken care of from the start.
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -81,8 +82,6 @@ bool openWindow(WindowState& state) {
             sdl.SetWindowSize(state.window, ScreenWidth * framed, ScreenHeight * framed);
             sdl.SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
-    }
-    if (state.window) {
         state.picture = openPicture(state.window);
     }
     if (!state.picture) {
@@ -213,6 +212,10 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
         return nullptr;
     }
     state.starting = std::move(bound);
+    // The display the window is on, for the note should it not let the window close.
+    std::string shownOn = displayName(::strcasecmp(sdl.GetCurrentVideoDriver(), "wayland") == 0
+                                          ? DisplayProbe::Kind::Wayland
+                                          : DisplayProbe::Kind::X11);
     state.displayFd = displayConnection(sdl.GetWindowID(state.window));
     state.personAtWindow = personAtWindow(0, 1, 2);
     if (::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
@@ -228,7 +231,7 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
                 wake();
             },
             CloseLimit,
-            "quorbel: the display " + displayName(kind) + " did not let the window close within " +
+            "quorbel: the display " + shownOn + " did not let the window close within " +
                 std::to_string(CloseLimit.count()) + " seconds; ending without it\n");
     }
     state.signals = std::move(signals);
