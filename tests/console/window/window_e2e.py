@@ -61,10 +61,12 @@ def wait_until(what, attempt, deadline=DEADLINE):
         time.sleep(POLL)
 
 
-# The window managers the cases run under, as each is started: evilwm's default font needs
-# xfonts-base, and "fixed" is built into every X server.
-WINDOW_MANAGERS = {"evilwm": ["evilwm", "-fn", "fixed"], "openbox": ["openbox"],
-                   "fluxbox": ["fluxbox"], "icewm": ["icewm"]}
+# The window managers the cases run under: each one's command, and files for its home. evilwm's
+# default font needs xfonts-base, and "fixed" is built into every X server; fluxbox would set its
+# wallpaper with a helper that fails here and leaves a message window of its own behind.
+WINDOW_MANAGERS = {"evilwm": (["evilwm", "-fn", "fixed"], {}), "openbox": (["openbox"], {}),
+                   "fluxbox": (["fluxbox"], {".fluxbox/overlay": "background: none\n"}),
+                   "icewm": (["icewm"], {})}
 
 
 class XServer:
@@ -91,9 +93,14 @@ class XServer:
         if window_manager:
             # A home of its own, where fluxbox and icewm write their first settings.
             home = os.path.join(tmp, "home")
+            command, files = WINDOW_MANAGERS[window_manager]
+            for name, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(home, name)), exist_ok=True)
+                with open(os.path.join(home, name), "w") as file:
+                    file.write(text)
             os.makedirs(home, exist_ok=True)
             self.window_manager = processes.start(
-                WINDOW_MANAGERS[window_manager], env=dict(self.env, HOME=home),
+                command, env=dict(self.env, HOME=home),
                 stdout=subprocess.DEVNULL, stderr=open(os.path.join(tmp, "wm.log"), "w"))
             wait_until("the window manager", self._managed)
 
