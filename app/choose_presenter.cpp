@@ -6,6 +6,7 @@
 #include "app/window_icon.h"
 #include "console/headless/headless.h"
 #include "console/program_icon.h"
+#include "console/program_id.h"
 #include "console/terminal/terminal_presenter.h"
 #include "console/window/window_presenter.h"
 
@@ -16,6 +17,8 @@ std::unique_ptr<console::Presenter> choosePresenter() {
     console::setProgramIcon({WindowIconSize,
                              WindowIconSize,
                              {WindowIconPixels, std::size_t(WindowIconSize) * WindowIconSize}});
+    // The window's class, which the desktop entry is matched by.
+    console::setProgramId(QUORBEL_APP_ID);
     if (auto window = console::makeWindowPresenter()) {
         return window;
     }

@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -7,46 +10,56 @@
 
 namespace {
 
-constexpr const char* UsageGame = R"(usage: quorbel [--help | --version]
+constexpr const char* UsageGame = R"(usage: quorbel [-h | --help | --version]
 
-Quorbel: turn out the lights of a 5x5 board, as on a DOS-era PC. Pressing a cell flips it and
-its up to four neighbours; put every light out in as few moves as you can.
+Quorbel: turn out the lights of a 5x5 board, as on a DOS-era PC. Pressing a
+cell flips it and its up to four neighbours; put every light out in as few
+moves as you can.
 
 Keys, screen by screen:
-  title      1 the five puzzles, 2 a random board, 3 draw a board (nothing else; Q does not quit)
+  title      1 the five puzzles, 2 a random board, 3 draw a board
+             (nothing else; Q does not quit)
   selection  Left and Right choose the puzzle, Enter plays it
-  editor     arrows move the frame, Enter lights or darkens a cell, Escape plays the board
-  play       arrows move the frame, Enter presses the cell, Escape restarts, Q quits
-A click or a tap does what its key would: a menu line, a triangle, the board or a cell, the hint.
-No screen leads back to the title, nothing marks a solved board, and some boards cannot be
-solved (puzzle 4 among them).
+  editor     arrows move the frame, Enter lights or darkens a cell,
+             Escape plays the board
+  play       arrows move the frame, Enter presses the cell, Escape restarts,
+             Q quits
+A click or a tap does what its key would: a menu line, a triangle, the board
+or a cell, the hint. No screen leads back to the title, nothing marks a solved
+board, and some boards cannot be solved (puzzle 4 among them).
 )";
 
 #ifdef _WIN32
 constexpr const char* UsagePlaces = R"(
-It plays in a window; Alt+Enter or F11 fullscreen; closing it quits. Piped standard input is
-read as keys (type keys.txt | quorbel), and a run without a window (none can open) plays
-headless on it.
+It plays in a window; Alt+Enter or F11 fullscreen; closing it quits. Piped
+standard input is read as keys (type keys.txt | quorbel), and a run where no
+window can open plays headless on it.
 
-Exit status: 0 when the game ends (Q, the window closed, the end of piped input), 1 after a
-fatal run-time error, 2 for a bad argument. Quorbel reads no settings and writes no files.
+Exit status: 0 when the game ends (Q, the window closed, the end of piped
+input), 1 after a fatal run-time error or output that cannot be written, 2 for
+a bad argument. Quorbel reads no settings and writes no files.
 )";
 #else
 constexpr const char* UsagePlaces = R"(
 Where it shows itself:
-  a window      when there is a display; Alt+Enter or F11 fullscreen; closing it quits
-  the terminal  when there is no display and standard input or output is a terminal, of any
-                size that holds the screen (80 x 24 plays it all); Ctrl+C twice quits, Ctrl+Z
-                suspends; TERM says what it can do, NO_COLOR takes the colours away; to use it
-                while there is a display: env -u DISPLAY -u WAYLAND_DISPLAY quorbel
+  a window      when there is a display; Alt+Enter or F11 fullscreen;
+                closing it quits
+  the terminal  when there is no display and standard input or output is a
+                terminal, of any size that holds the screen (80 x 24 plays it
+                all); Ctrl+C twice quits, Ctrl+Z suspends; TERM says what it
+                can do, NO_COLOR takes the colours away; to use it while
+                there is a display: env -u DISPLAY -u WAYLAND_DISPLAY quorbel
   headless      otherwise: each byte of standard input is a key, its end quits
-                (printf '1\r\rq' | env -u DISPLAY -u WAYLAND_DISPLAY quorbel > /dev/null)
+                (printf '1\r\rq' |
+                 env -u DISPLAY -u WAYLAND_DISPLAY quorbel > /dev/null)
 Piped standard input is read as keys in the window and the terminal too.
 
-Exit status: 0 when the game ends (Q, the window closed, Ctrl+C twice in the terminal, the end
-of piped input), 1 after a fatal run-time error, a lost display, or a terminal that cannot show
-the game (TERM=dumb), 2 for a bad argument. A signal ends the game by that signal (the terminal
-is put back first), except SIGTERM and SIGINT once the window is open: they close it, status 0.
+Exit status: 0 when the game ends (Q, the window closed, Ctrl+C twice in the
+terminal, the end of piped input), 1 after a fatal run-time error, a lost
+display, a terminal that cannot show the game (TERM=dumb) or output that
+cannot be written, 2 for a bad argument. A signal ends the game by that
+signal (the terminal is put back first), except SIGTERM and SIGINT once the
+window is open: they close it, status 0.
 Quorbel reads no settings and writes no files. See quorbel(6).
 )";
 #endif
@@ -58,17 +71,24 @@ std::optional<int> handleCommandLine(int argc, const char* const* argv) {
         return std::nullopt;
     }
     std::string_view first = argv[1];
-    bool known = first == "--help" || first == "--version";
+    bool help = first == "-h" || first == "--help";
+    bool known = help || first == "--version";
     if (argc > 2 || !known) {
         // The first argument that has no place: an unknown one, or one after --help/--version.
         printError(std::string("quorbel: unexpected argument '") + (known ? argv[2] : argv[1]) +
                    "' (see quorbel --help)\n");
         return 2;
     }
-    if (first == "--help") {
+    if (help) {
         printOutput(std::string(UsageGame) + UsagePlaces);
     } else {
         printOutput(std::string("quorbel ") + QUORBEL_VERSION + "\n");
+    }
+    // A help or a version that did not reach its reader (a full disk, a closed output) is no
+    // answer: say so, rather than end as if it had been read.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "quorbel: cannot write standard output: %s\n", std::strerror(errno));
+        return 1;
     }
     return 0;
 }

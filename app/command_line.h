@@ -1,4 +1,4 @@
-// The program's command line: --help, --version, and nothing else.
+// The program's command line: -h or --help, --version, and nothing else.
 #pragma once
 
 #include <optional>

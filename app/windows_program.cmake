@@ -9,7 +9,6 @@ target_link_options(quorbel PRIVATE -s)
 # by icotool: the sizes below 256 as bitmaps, which every Windows reads, the 256 one as PNG.
 quorbel_require_program(QUORBEL_ICOTOOL icotool icoutils)
 set(QUORBEL_WINDOWS_ICON_SIZES 16 24 32 48 64 128)
-set(QUORBEL_ICON_KEYS 1 Right Right Enter Right Down Enter)  # puzzle 3, one press, frame inside
 set(icon_dir ${CMAKE_BINARY_DIR}/icons)
 set(icon_screen ${icon_dir}/screen.png)
 set(icon_commands "")

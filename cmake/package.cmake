@@ -6,7 +6,9 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorbel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Quorbel developers")
+set(QUORBEL_MAINTAINER "Quorbel developers <developers@quorbel.example.org>" CACHE STRING
+    "The package's Maintainer: a name and an address, as Debian wants them")
+set(CPACK_PACKAGE_CONTACT ${QUORBEL_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lights-out puzzle game, as on a DOS-era PC")
 set(CPACK_PACKAGE_DESCRIPTION
     "Quorbel is a small puzzle game from the DOS era, re-created exactly: a 640x480,\n16-colour VGA screen and a 5x5 board of lit and dark cells. Pressing a cell\nflips it and its up to four neighbours; put every light out.\n.\nIt plays in a window, in a terminal when there is no display, or headless\nwith keys from standard input.")

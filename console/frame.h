@@ -21,6 +21,7 @@ struct TextCell {
     std::uint8_t character = 0;
     std::uint8_t color = 0;
     bool printed = false;
+    friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 // A pixel rectangle, half-open: [left, right) × [top, bottom).

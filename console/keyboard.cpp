@@ -1,6 +1,7 @@
 #include "console/keyboard.h"
 
-#include "console/key_queue.h"
+#include "console/presenter_calls.h"
+#include "console/private/key_queue.h"
 #include "console/run.h"
 #include "console/screen_state.h"
 
@@ -28,7 +29,7 @@ Text pollKey() {
     if (queue.empty() && !queue.ended()) {
         // The presenter shows the screen and may sleep here until something happens; the
         // caller's loop goes on polling as before.
-        presenter().pump(takeFrame(), queue, true);
+        pumpPresenter(takeFrame(), queue, true);
     }
     if (!queue.empty()) {
         return queue.take();  // empty after a point that meant nothing: the caller polls again

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/key_queue.h"
 #include "console/keyboard.h"
+#include "console/presenter_calls.h"
+#include "console/private/key_queue.h"
 #include "console/screen.h"
 #include "console/screen_state.h"
 
@@ -21,18 +22,17 @@ struct RunEnd {
 // Waits for one key after dropping those already typed; an end of input also ends the wait.
 void awaitOneKey() {
     KeyQueue& queue = keyQueue();
-    presenter().pump(takeFrame(), queue, false);
+    pumpPresenter(takeFrame(), queue, false);
     queue.clear();
     while (!queue.keyReady() && !queue.ended()) {
-        presenter().pump(takeFrame(), queue, true);
+        pumpPresenter(takeFrame(), queue, true);
     }
 }
 
 bool reportingFatal = false;
 
 [[noreturn]] void finish(RunOutcome outcome) {
-    presenter().endRun(std::move(outcome));
-    std::abort();  // endRun never returns, which its virtual call does not tell the compiler
+    endPresenterRun(std::move(outcome));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void Presenter::endRun(RunOutcome outcome) {
 }
 
 void endProgram() {
-    presenter().restore();
+    restorePresenter();
     finish(RunOutcome{false, 0, {}});
 }
 
@@ -58,17 +58,17 @@ void fatalError(const char* message, const char* module, unsigned offset) {
         reportingFatal = true;
         printText("");
         printText(line);
-        if (presenter().interactive()) {
+        if (presenterIsInteractive()) {
             printText("");
             printText("Hit any key to return to system", NoLineEnd);
-            presenter().pump(takeFrame(), keyQueue(), false);
-            presenter().sleepFor(std::chrono::milliseconds(500));
+            pumpPresenter(takeFrame(), keyQueue(), false);
+            presenterSleepFor(std::chrono::milliseconds(500));
             awaitOneKey();
             printText("");
         }
-        presenter().pump(takeFrame(), keyQueue(), false);
+        pumpPresenter(takeFrame(), keyQueue(), false);
     }
-    presenter().restore();
+    restorePresenter();
     std::fprintf(stderr, "%s\n", line.c_str());
     finish(RunOutcome{false, 1, line});
 }
@@ -83,7 +83,7 @@ RunOutcome runProgram(void (*entry)()) {
         return end.outcome;
     }
     // The program's entry never returns; if it does, the run ends as endProgram would.
-    presenter().restore();
+    restorePresenter();
     return RunOutcome{};
 }
 

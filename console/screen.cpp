@@ -1,16 +1,14 @@
 #include "console/screen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
-#include "console/drawing_arguments.h"
 #include "console/font.h"
 #include "console/number_form.h"
 #include "console/numbers.h"
-#include "console/pixel_words.h"
+#include "console/private/drawing_arguments.h"
+#include "console/private/screen_services.h"
 #include "console/run.h"
-#include "console/screen_services.h"
 
 namespace console {
 
@@ -20,21 +18,68 @@ namespace {
 
 Rect magnified;  // kept apart from the state: the game names it once, before its runs
 
-void noteChange(int x, int y) {
-    screen.changed.grow(x, y);
-    ++screen.version;
+// The pixels and text cells of the last frame handed out, against which the next one is told,
+// and the text cells the services painted in since (all within screen.painted).
+struct Shown {
+    std::array<std::uint8_t, ScreenWidth * ScreenHeight> pixels{};
+    std::array<TextCell, TextColumns * TextRows> cells{};
+    std::array<bool, TextColumns * TextRows> painted{};
+};
+Shown shown;
+
+// Whether the run of `count` from `now` differs from `was`, which then takes it; the part that
+// differs is [from, to).
+template <typename T>
+bool takeRun(const T* now, T* was, int count, int& from, int& to) {
+    from = 0;
+    while (from < count && now[from] == was[from]) {
+        ++from;
+    }
+    if (from == count) {
+        return false;
+    }
+    to = count;
+    while (now[to - 1] == was[to - 1]) {
+        --to;
+    }
+    std::copy(now + from, now + to, was + from);
+    return true;
 }
 
-void noteWholeScreen() {
-    screen.changed = WholeScreen;
-    ++screen.version;
+// Where the cells painted in within `area` differ from the last frame handed out, which then
+// takes what they show. A text cell whose record changed counts whole.
+Rect takeChanges(const Rect& area) {
+    Rect changed;
+    if (area.empty()) {
+        return changed;
+    }
+    for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
+        for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
+            auto at = static_cast<std::size_t>(row * TextColumns + column);
+            if (!shown.painted[at]) {
+                continue;
+            }
+            shown.painted[at] = false;
+            int left = column * CellWidth, top = row * CellHeight, from = 0, to = 0;
+            if (screen.cells[at] != shown.cells[at]) {
+                shown.cells[at] = screen.cells[at];
+                changed.grow(Rect{left, top, left + CellWidth, top + CellHeight});
+            }
+            for (int y = top; y < top + CellHeight; ++y) {
+                auto pixel = static_cast<std::size_t>(y * ScreenWidth + left);
+                if (takeRun(&screen.pixels[pixel], &shown.pixels[pixel], CellWidth, from, to)) {
+                    changed.grow(Rect{left + from, y, left + to, y + 1});
+                }
+            }
+        }
+    }
+    return changed;
 }
 
 void clearAll() {
     screen.pixels.fill(0);
     screen.cells.fill(TextCell{});
-    noteWholeScreen();
-    boxesScreenChanged();
+    notePainted(WholeScreen);
     screen.row = 1;
     screen.column = 1;
 }
@@ -56,48 +101,26 @@ void lineEnd() {
               screen.cells.begin());
     std::fill(screen.cells.begin() + (scrolledRows - 1) * TextColumns,
               screen.cells.begin() + scrolledRows * TextColumns, TextCell{});
-    screen.changed = {0, 0, ScreenWidth, scrolledRows * CellHeight};
-    ++screen.version;
-    boxesScreenChanged();
+    notePainted(Rect{0, 0, ScreenWidth, scrolledRows * CellHeight});
     screen.row = scrolledRows;
 }
 
 // The character in the text colour in the cell at row and column (from 1), whatever it showed.
-[[gnu::noinline]] void drawCharacter(int row, int column, std::uint8_t character) {
-    // A glyph row's eight bits as eight pixel masks, the leftmost pixel first in memory.
-    static constexpr auto masks = [] {
-        std::array<std::uint64_t, 256> table{};
-        for (unsigned bits = 0; bits < 256; ++bits) {
-            for (unsigned x = 0; x < 8; ++x) {
-                if (bits & (0x80u >> x)) {
-                    table[bits] |= std::uint64_t{0xFF} << (8 * x);
-                }
-            }
-        }
-        return table;
-    }();
+void drawCharacter(int row, int column, std::uint8_t character) {
     const Glyph& glyph = Font8x16[character];
     int left = (column - 1) * CellWidth;
     int top = (row - 1) * CellHeight;
     auto color = static_cast<std::uint8_t>(screen.textColor);
     for (int y = 0; y < CellHeight; ++y) {
-        std::uint8_t* line =
-            &screen.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left)];
         std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
-        if constexpr (wordsInAddressOrder) {
-            std::uint64_t eight = masks[bits] & eightOf(color);
-            std::memcpy(line, &eight, sizeof eight);
-        } else {
-            for (int x = 0; x < CellWidth; ++x) {
-                line[x] = (bits & (0x80 >> x)) ? color : std::uint8_t{0};
-            }
+        for (int x = 0; x < CellWidth; ++x) {
+            screen.pixels[static_cast<std::size_t>((top + y) * ScreenWidth + left + x)] =
+                (bits & (0x80 >> x)) ? color : std::uint8_t{0};
         }
     }
-    noteChange(left, top);
-    noteChange(left + CellWidth - 1, top + CellHeight - 1);
-    boxesTextCellPrinted(left, top);
-    screen.cells[static_cast<std::size_t>((row - 1) * TextColumns + column - 1)] = {
-        character, static_cast<std::uint8_t>(screen.textColor), true};
+    notePainted(Rect{left, top, left + CellWidth, top + CellHeight});
+    screen.cells[static_cast<std::size_t>((row - 1) * TextColumns + column - 1)] = {character,
+                                                                                    color, true};
 }
 
 void printItem(std::string_view item, LineEnd end) {
@@ -132,25 +155,38 @@ void printItem(std::string_view item, LineEnd end) {
 
 }  // namespace
 
+void notePainted(const Rect& area) {
+    screen.painted.grow(area);
+    for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
+        for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
+            shown.painted[static_cast<std::size_t>(row * TextColumns + column)] = true;
+        }
+    }
+}
+
 const ScreenState& screenState() {
     return screen;
 }
 
 Frame currentFrame() {
-    return Frame{screen.pixels, screen.cells, screen.changed, screen.version, magnified};
+    return Frame{screen.pixels, screen.cells, screen.painted, screen.version, magnified};
 }
 
 Frame takeFrame() {
-    Frame frame = currentFrame();
-    screen.changed = Rect{};
-    return frame;
+    Rect changed = takeChanges(screen.painted);
+    screen.painted = Rect{};
+    if (!changed.empty()) {
+        ++screen.version;
+    }
+    return Frame{screen.pixels, screen.cells, changed, screen.version, magnified};
 }
 
 void resetScreen() {
     // Built in place: an assignment would first build the whole new state on the stack.
     std::destroy_at(&screen);
     std::construct_at(&screen);
-    boxesScreenChanged();
+    std::destroy_at(&shown);
+    std::construct_at(&shown);
 }
 
 void setScreenMode() {

@@ -2,31 +2,28 @@
 
 #include "console/numbers.h"
 #include "console/screen.h"
+#include "game/layout.h"
 #include "game/state.h"
 
 using namespace console;
 
 // Rows outer, columns inner; each cell gets its outline first and its inside second.
-// The loops are unrolled so that the compiler works out every cell's coordinates and number
-// once, at compile time: the division and conversion for each cell stood before the test of
-// its value, on every key.
 void drawBoard() {
-#pragma GCC unroll 5
-    for (float Y = 0; Y <= 40; Y += 10) {
-#pragma GCC unroll 5
-        for (float X = 0; X <= 40; X += 10) {
-            drawBox(X, Y, X + 10, Y + 10, 4);
-            float n = X / 10 + Y * 5 / 10 + 1;
+    for (float Y = 0; Y <= BoardPixels - CellPixels; Y += CellPixels) {
+        for (float X = 0; X <= BoardPixels - CellPixels; X += CellPixels) {
+            drawBox(X, Y, X + CellPixels, Y + CellPixels, 4);
+            float n = X / CellPixels + Y * BoardCells / CellPixels + 1;
             float inside = 0;
             if (Board[nearestInteger(n)] == 1) {
                 inside = 11;
             }
-            fillBox(X + 1, Y + 1, X + 9, Y + 9, inside);
+            fillBox(X + 1, Y + 1, X + CellPixels - 1, Y + CellPixels - 1, inside);
         }
     }
 }
 
 // The frame lies on the cell's outline, so colour 4 gives back the plain grid.
 void drawCursor(float column, float row, float color) {
-    drawBox(10 * column, 10 * row, 10 * column + 10, 10 * row + 10, color);
+    drawBox(CellPixels * column, CellPixels * row, CellPixels * column + CellPixels,
+            CellPixels * row + CellPixels, color);
 }

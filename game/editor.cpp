@@ -3,6 +3,7 @@
 #include "console/screen.h"
 #include "game/board.h"
 #include "game/drawing.h"
+#include "game/layout.h"
 #include "game/screens.h"
 
 using namespace console;
@@ -16,8 +17,8 @@ void editPuzzle() {
     EditCursor.Row = 0;
     GameMode = Custom;
     for (;;) {
-        locate(10, 30);
-        printText("Press escape to play");
+        locate(EditorHint.Row, EditorHint.Column);
+        printText(EditorHint.Text);
         do {
             KeyText = pollKey();
         } while (KeyText.empty());

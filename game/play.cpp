@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "game/board.h"
 #include "game/drawing.h"
+#include "game/layout.h"
 #include "game/puzzle_book.h"
 #include "game/screens.h"
 
@@ -21,11 +22,11 @@ void startPlay() {
         Cursor.Column = 0;
         Cursor.Row = 0;
         while (!Restarting) {
-            locate(1, 40);
-            printText("Moves: ", NoLineEnd);
+            locate(MovesLabel.Row, MovesLabel.Column);
+            printText(MovesLabel.Text, NoLineEnd);
             printNumber(MoveCount);
-            locate(10, 1);
-            printText("Press escape to restart");
+            locate(PlayHint.Row, PlayHint.Column);
+            printText(PlayHint.Text);
             drawBoard();
             drawCursor(Cursor.Column, Cursor.Row, 2);
 

@@ -5,42 +5,44 @@
 #include "console/frame.h"
 #include "console/key_texts.h"
 #include "console/keyboard.h"
+#include "console/numbers.h"
 #include "console/screen.h"
+#include "game/layout.h"
 #include "game/state.h"
 
 using namespace console;
 
 namespace {
 
-// The screen is known by a text that only it shows, where it shows it (rows and columns from
-// 1); every text stands on one row.
-struct ShownText {
-    int Row;
-    int Column;
-    std::string_view Text;
+// A screen is known by a text that only it shows, where the table puts it; each text stands on
+// one row.
+bool shown(const ScreenText& text) {
+    return textShownAt(nearestInteger(text.Row), nearestInteger(text.Column), text.Text);
+}
+// Whether (x, y) lies on the characters `from` to `to` (from 0) of `text`.
+bool onText(const ScreenText& text, int x, int y, std::size_t from, std::size_t to) {
+    int column = x / CellWidth + 1 - nearestInteger(text.Column);
+    return y / CellHeight + 1 == nearestInteger(text.Row) && column >= static_cast<int>(from) &&
+           column < static_cast<int>(to);
+}
+bool onText(const ScreenText& text, int x, int y) {
+    return onText(text, x, y, 0, text.Text.size());
+}
+// The selection hint's triangle `triangle` (◄ or ►).
+bool onTriangle(int x, int y, char triangle) {
+    std::size_t at = SelectionHint.Text.find(triangle);
+    return onText(SelectionHint, x, y, at, at + 1);
+}
 
-    bool shown() const { return textShownAt(Row, Column, Text); }
-    bool holds(int x, int y) const {
-        return y / CellHeight + 1 == Row && x / CellWidth + 1 >= Column &&
-               x / CellWidth + 1 < Column + static_cast<int>(Text.size());
-    }
-};
-
-constexpr ShownText MenuLines[] = {
-    {12, 20, "1) Normal Mode"}, {13, 20, "2) Random Mode"}, {14, 20, "3) Cutsom Mode"}};
-constexpr ShownText SelectionHint{18, 20, "Press \x11 and \x10 to select"};
-constexpr ShownText LeftTriangle{18, 26, "\x11"};
-constexpr ShownText RightTriangle{18, 32, "\x10"};
-constexpr ShownText EditorHint{10, 30, "Press escape to play"};
-constexpr ShownText PlayHint{10, 1, "Press escape to restart"};
-
-// The board's cells lie from (0, 0) to (50, 50); a point on a shared outline takes the cell
-// to its right or below it, the last outline the last cell.
+// The board's cells lie from (0, 0) to the last outline; a point on a shared outline takes the
+// cell to its right or below it, the last outline the last cell.
 bool onBoard(int x, int y) {
-    return x >= 0 && y >= 0 && x <= 50 && y <= 50;
+    int last = nearestInteger(BoardPixels);
+    return x >= 0 && y >= 0 && x <= last && y <= last;
 }
 int cellOf(int pixel) {
-    return pixel / 10 < 4 ? pixel / 10 : 4;
+    int cell = pixel / nearestInteger(CellPixels), last = nearestInteger(BoardCells) - 1;
+    return cell < last ? cell : last;
 }
 
 // The arrows that bring a frame from `frame` to the cell under (x, y), then Enter.
@@ -66,32 +68,32 @@ std::vector<Text> pressAt(const CellPosition& frame, int x, int y) {
 }  // namespace
 
 std::vector<Text> keysForPoint(int x, int y) {
-    if (PlayHint.shown()) {
+    if (shown(PlayHint)) {
         if (onBoard(x, y)) {
             return pressAt(Cursor, x, y);
         }
-        return PlayHint.holds(x, y) ? std::vector<Text>{Text(EscapeKey)} : std::vector<Text>{};
+        return onText(PlayHint, x, y) ? std::vector<Text>{Text(EscapeKey)} : std::vector<Text>{};
     }
-    if (EditorHint.shown()) {
+    if (shown(EditorHint)) {
         if (onBoard(x, y)) {
             return pressAt(EditCursor, x, y);
         }
-        return EditorHint.holds(x, y) ? std::vector<Text>{Text(EscapeKey)} : std::vector<Text>{};
+        return onText(EditorHint, x, y) ? std::vector<Text>{Text(EscapeKey)} : std::vector<Text>{};
     }
-    if (SelectionHint.shown()) {
+    if (shown(SelectionHint)) {
         if (onBoard(x, y)) {
             return {Text(EnterKey)};
         }
-        if (LeftTriangle.holds(x, y)) {
+        if (onTriangle(x, y, '\x11')) {
             return {Text(LeftArrow)};
         }
-        if (RightTriangle.holds(x, y)) {
+        if (onTriangle(x, y, '\x10')) {
             return {Text(RightArrow)};
         }
         return {};
     }
-    for (const ShownText& line : MenuLines) {
-        if (line.shown() && line.holds(x, y)) {
+    for (const ScreenText& line : MenuLines) {
+        if (shown(line) && onText(line, x, y)) {
             return {Text(line.Text.substr(0, 1))};
         }
     }
@@ -100,5 +102,5 @@ std::vector<Text> keysForPoint(int x, int y) {
 
 void offerPointing() {
     setPointKeys(keysForPoint);
-    nameMagnifiedRegion(0, 0, 50, 50);
+    nameMagnifiedRegion(0, 0, BoardPixels, BoardPixels);
 }

@@ -2,6 +2,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "game/drawing.h"
+#include "game/layout.h"
 #include "game/puzzle_book.h"
 #include "game/screens.h"
 #include "game/state.h"
@@ -10,13 +11,13 @@ using namespace console;
 
 void selectPuzzle() {
     clearScreen();
-    locate(18, 20);
-    printText("Press " + charText(17) + " and " + charText(16) + " to select");
+    locate(SelectionHint.Row, SelectionHint.Column);
+    printText(SelectionHint.Text);
     PuzzleNumber = 1;
     PuzzleCount = 5;
     do {
-        locate(1, 30);
-        printText("Puzzle", NoLineEnd);
+        locate(PuzzleLabel.Row, PuzzleLabel.Column);
+        printText(PuzzleLabel.Text, NoLineEnd);
         printNumber(PuzzleNumber);
         loadPuzzle(PuzzleNumber);
         drawBoard();

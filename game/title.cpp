@@ -1,5 +1,6 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "game/layout.h"
 #include "game/screens.h"
 #include "game/state.h"
 
@@ -8,18 +9,18 @@ using namespace console;
 void quorbelMain() {
     setScreenMode();
     setTextColor(5);
-    locate(8, 20);
-    printText("Quorbel - By Korvane");
+    locate(TitleLine.Row, TitleLine.Column);
+    printText(TitleLine.Text);
     setTextColor(4);
-    locate(9, 22);
-    printText("quorbel.example.org");
+    locate(AddressLine.Row, AddressLine.Column);
+    printText(AddressLine.Text);
     setTextColor(2);
-    locate(12, 20);
-    printText("1) Normal Mode");
-    locate(13, 20);
-    printText("2) Random Mode");
-    locate(14, 20);
-    printText("3) Cutsom Mode");
+    locate(MenuLines[0].Row, MenuLines[0].Column);
+    printText(MenuLines[0].Text);
+    locate(MenuLines[1].Row, MenuLines[1].Column);
+    printText(MenuLines[1].Text);
+    locate(MenuLines[2].Row, MenuLines[2].Column);
+    printText(MenuLines[2].Text);
 
     do {
         KeyText = pollKey();

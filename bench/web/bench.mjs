@@ -22,12 +22,14 @@ function row(figure, measured, reference) {
   console.log(["ROW", figure, measured, reference].join("\t"));
 }
 
+// The download that counts: the program and the service worker's script.
 function sizes() {
-  const rows = ["quorbel.wasm", "quorbel.js"].map((name) => {
+  const rows = ["quorbel.wasm", "quorbel.js", "service-worker.js"].map((name) => {
     const bytes = fs.readFileSync(path.join(webDir, name));
     return { name, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
   });
-  rows.push({ name: "together", raw: rows[0].raw + rows[1].raw, gzip: rows[0].gzip + rows[1].gzip });
+  const sum = (key) => rows.reduce((total, file) => total + file[key], 0);
+  rows.push({ name: "together", raw: sum("raw"), gzip: sum("gzip") });
   return rows;
 }
 
@@ -128,13 +130,14 @@ async function firstFrame(browser, url) {
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const [wasm, js, together] = sizes();
+  const [wasm, js, worker, together] = sizes();
   console.error("Sizes (bytes):");
-  console.error([wasm, js, together].map((file) => `${file.name}: ${file.raw} raw, ${file.gzip} gzip -9`).join("\n"));
+  console.error([wasm, js, worker, together].map((file) => `${file.name}: ${file.raw} raw, ${file.gzip} gzip -9`).join("\n"));
   const bar = together.gzip <= SizeBarKiB * 1024 ? "meets the bar" : "OVER the bar";
-  row("Web, download size (wasm + js, gzip -9)",
+  row("Web, download size (wasm + js + worker, gzip -9)",
       `${kib(together.gzip)} KiB (${bar} of ${SizeBarKiB} KiB)`,
-      `uncompressed: ${kib(together.raw)} KiB (wasm ${kib(wasm.raw)}, js ${kib(js.raw)})`);
+      `uncompressed: ${kib(together.raw)} KiB (wasm ${kib(wasm.raw)}, js ${kib(js.raw)}, ` +
+      `worker ${kib(worker.raw)})`);
   const start = await firstFrame(browser, server.url);
   row(`Web, navigation to first frame (median of ${Loads})`, `${start.gameMs.toFixed(1)} ms`,
       `a page that only fetches and instantiates the wasm: ${start.wasmOnlyMs.toFixed(1)} ms`);

@@ -57,6 +57,10 @@ using AfterStep = std::function<void(std::size_t, const Frame&)>;
 // further poll. When they run out, the run ends (endRunKeysRanOut).
 std::unique_ptr<Presenter> makeScriptPresenter(std::vector<ScriptStep> steps,
                                                AfterStep afterStep = {});
+// The same for steps that `next` hands out one at a time (true) until they run out (false),
+// such as a script read as the game takes its keys.
+using NextStep = std::function<bool(ScriptStep&)>;
+std::unique_ptr<Presenter> makeStreamedScriptPresenter(NextStep next, AfterStep afterStep = {});
 // The same for a script of keys only.
 std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys, AfterStep afterStep = {});
 

@@ -1,6 +1,6 @@
 // Headless: nothing is shown, and the keys are the bytes of standard input.
 #include "console/headless/headless.h"
-#include "console/headless/stdin_keys.h"
+#include "console/stdin_keys.h"
 
 namespace console {
 

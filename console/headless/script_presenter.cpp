@@ -22,38 +22,54 @@ namespace {
 
 class ScriptPresenter final : public Presenter {
   public:
-    ScriptPresenter(std::vector<ScriptStep> steps, AfterStep afterStep)
-        : steps_(std::move(steps)), afterStep_(std::move(afterStep)) {}
+    ScriptPresenter(NextStep next, AfterStep afterStep)
+        : next_(std::move(next)), afterStep_(std::move(afterStep)) {}
 
     void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
-        if (afterStep_ && next_ > 0 && next_ != reported_) {
-            reported_ = next_;
-            afterStep_(next_, frame);
+        if (afterStep_ && handedOut_ > 0 && handedOut_ != reported_) {
+            reported_ = handedOut_;
+            afterStep_(handedOut_, frame);
         }
-        if (next_ < steps_.size()) {
-            const ScriptStep& step = steps_[next_++];
+        ScriptStep step;
+        if (!ranOut_ && next_(step)) {
+            ++handedOut_;
             if (step.isClick()) {
                 keys.point(step.x(), step.y());
             } else {
                 keys.key(step.key());
             }
-        } else if (mayWait) {
-            endRunKeysRanOut();
+        } else {
+            ranOut_ = true;
+            if (mayWait) {
+                endRunKeysRanOut();
+            }
         }
     }
     void restore() override {}
 
   private:
-    std::vector<ScriptStep> steps_;
+    NextStep next_;
     AfterStep afterStep_;
-    std::size_t next_ = 0;
+    bool ranOut_ = false;
+    std::size_t handedOut_ = 0;
     std::size_t reported_ = 0;
 };
 
 }  // namespace
 
+std::unique_ptr<Presenter> makeStreamedScriptPresenter(NextStep next, AfterStep afterStep) {
+    return std::make_unique<ScriptPresenter>(std::move(next), std::move(afterStep));
+}
+
 std::unique_ptr<Presenter> makeScriptPresenter(std::vector<ScriptStep> steps, AfterStep afterStep) {
-    return std::make_unique<ScriptPresenter>(std::move(steps), std::move(afterStep));
+    auto next = [steps = std::move(steps), at = std::size_t{0}](ScriptStep& step) mutable {
+        if (at == steps.size()) {
+            return false;
+        }
+        step = steps[at++];
+        return true;
+    };
+    return makeStreamedScriptPresenter(std::move(next), std::move(afterStep));
 }
 
 std::unique_ptr<Presenter> makeScriptPresenter(std::vector<Text> keys, AfterStep afterStep) {

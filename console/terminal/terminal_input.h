@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/headless/stdin_keys.h"
 #include "console/presenter.h"
+#include "console/stdin_keys.h"
 #include "console/terminal/frame_cells.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_probe.h"

@@ -1,4 +1,5 @@
-// The browser page: the screen on a canvas, keys and points from the page's input queue.
+// The browser page: the screen on a canvas, keys and points from the page's input queue. The
+// console calls it directly (console/presenter_calls.h): no presenter object stands between.
 //
 // The page (console/web/index.html) owns the canvas, the key, pointer and touch handlers, the
 // layout and the notices; this file converts colour indices to canvas pixels, tells the page which
@@ -12,8 +13,8 @@
 
 #include "console/font.h"
 #include "console/palette.h"
+#include "console/presenter_calls.h"
 #include "console/run.h"
-#include "console/web/web_presenter.h"
 
 namespace console {
 
@@ -81,105 +82,98 @@ int cp437Of(int key) {
     return code && *code >= 128 ? *code : -1;
 }
 
-class WebPresenter final : public Presenter {
-  public:
-    void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
-        show(frame);
-        bool delivered = deliverKeys(keys);
-        if (mayWait && !delivered) {
-            pageAwaitKey();
-            deliverKeys(keys);
+struct PageState {
+    std::array<std::uint32_t, 16> colors = [] {
+        std::array<std::uint32_t, 16> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table[i] = canvasColor(VgaPalette[i]);
         }
-    }
-
-    void restore() override {
-        pageRestore();
-        state_.onCanvas = false;
-    }
-
-    bool interactive() const override { return true; }
-
-    void sleepFor(std::chrono::milliseconds duration) override {
-        emscripten_sleep(static_cast<unsigned>(duration.count()));
-    }
-
-    // The browser build has no exceptions to unwind with: the page learns how the run ended,
-    // and nothing may run on. The wait never ends and costs nothing; the page offers a reload.
-    [[noreturn]] void endRun(RunOutcome outcome) override {
-        pageEnd(outcome.status, outcome.error.c_str());
-        pageParkForever();
-        __builtin_unreachable();
-    }
-
-  private:
-    void show(const Frame& frame) {
-        const Rect& region = frame.magnify;
-        if (region.left != state_.magnified.left || region.top != state_.magnified.top ||
-            region.right != state_.magnified.right || region.bottom != state_.magnified.bottom) {
-            pageMagnify(region.left, region.top, region.right - region.left,
-                        region.bottom - region.top);
-            state_.magnified = region;
-        }
-        Rect area = frame.changed;
-        if (!state_.onCanvas) {
-            area = WholeScreen;
-        } else if (area.empty()) {
-            return;
-        }
-        for (int y = area.top; y < area.bottom; ++y) {
-            for (int x = area.left; x < area.right; ++x) {
-                std::size_t at = static_cast<std::size_t>(y * ScreenWidth + x);
-                state_.rgba[at] = state_.colors[frame.pixels[at] & 15];
-            }
-        }
-        pageShow(state_.rgba.data(), area.left, area.top, area.right - area.left,
-                 area.bottom - area.top);
-        state_.onCanvas = true;
-    }
-
-    static bool deliverKeys(KeySink& keys) {
-        bool delivered = false;
-        for (int key = pageTakeKey(); key != NoKey; key = pageTakeKey()) {
-#ifdef QUORBEL_WEB_TEST_FAULT
-            if (key == FaultKey) {
-                fatalError("Illegal function call", "WEBTEST", 0x1234);
-            }
-#endif
-            if (key >= PointBase) {
-                keys.point((key - PointBase) % ScreenWidth, (key - PointBase) / ScreenWidth);
-                delivered = true;
-            } else if (key < 0) {
-                const char text[2] = {0, static_cast<char>(-key)};
-                keys.key(std::string_view(text, 2));
-                delivered = true;
-            } else if (int code = cp437Of(key); code >= 0) {
-                const char text = static_cast<char>(code);
-                keys.key(std::string_view(&text, 1));
-                delivered = true;
-            }
-        }
-        return delivered;
-    }
-
-    struct State {
-        std::array<std::uint32_t, 16> colors = [] {
-            std::array<std::uint32_t, 16> table{};
-            for (std::size_t i = 0; i < table.size(); ++i) {
-                table[i] = canvasColor(VgaPalette[i]);
-            }
-            return table;
-        }();
-        std::array<std::uint32_t, ScreenWidth * ScreenHeight> rgba{};
-        bool onCanvas = false;  // the canvas shows the screen (not its state before the run)
-        Rect magnified;         // the region to magnify that the page was told of
-    };
-    State state_;
+        return table;
+    }();
+    std::array<std::uint32_t, ScreenWidth * ScreenHeight> rgba{};
+    bool onCanvas = false;  // the canvas shows the screen (not its state before the run)
+    Rect magnified;         // the region to magnify that the page was told of
 };
+PageState page;
+
+void show(const Frame& frame) {
+    const Rect& region = frame.magnify;
+    if (region.left != page.magnified.left || region.top != page.magnified.top ||
+        region.right != page.magnified.right || region.bottom != page.magnified.bottom) {
+        pageMagnify(region.left, region.top, region.right - region.left,
+                    region.bottom - region.top);
+        page.magnified = region;
+    }
+    Rect area = frame.changed;
+    if (!page.onCanvas) {
+        area = WholeScreen;
+    } else if (area.empty()) {
+        return;
+    }
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            std::size_t at = static_cast<std::size_t>(y * ScreenWidth + x);
+            page.rgba[at] = page.colors[frame.pixels[at] & 15];
+        }
+    }
+    pageShow(page.rgba.data(), area.left, area.top, area.right - area.left, area.bottom - area.top);
+    page.onCanvas = true;
+}
+
+bool deliverKeys(KeySink& keys) {
+    bool delivered = false;
+    for (int key = pageTakeKey(); key != NoKey; key = pageTakeKey()) {
+#ifdef QUORBEL_WEB_TEST_FAULT
+        if (key == FaultKey) {
+            fatalError("Illegal function call", "WEBTEST", 0x1234);
+        }
+#endif
+        if (key >= PointBase) {
+            keys.point((key - PointBase) % ScreenWidth, (key - PointBase) / ScreenWidth);
+            delivered = true;
+        } else if (key < 0) {
+            const char text[2] = {0, static_cast<char>(-key)};
+            keys.key(std::string_view(text, 2));
+            delivered = true;
+        } else if (int code = cp437Of(key); code >= 0) {
+            const char text = static_cast<char>(code);
+            keys.key(std::string_view(&text, 1));
+            delivered = true;
+        }
+    }
+    return delivered;
+}
 
 }  // namespace
 
-std::unique_ptr<Presenter> makeWebPresenter() {
-    return std::make_unique<WebPresenter>();
+void pumpPresenter(const Frame& frame, KeySink& keys, bool mayWait) {
+    show(frame);
+    bool delivered = deliverKeys(keys);
+    if (mayWait && !delivered) {
+        pageAwaitKey();
+        deliverKeys(keys);
+    }
+}
+
+void restorePresenter() {
+    pageRestore();
+    page.onCanvas = false;
+}
+
+bool presenterIsInteractive() {
+    return true;
+}
+
+void presenterSleepFor(std::chrono::milliseconds duration) {
+    emscripten_sleep(static_cast<unsigned>(duration.count()));
+}
+
+// The browser build has no exceptions to unwind with: the page learns how the run ended, and
+// nothing may run on. The wait never ends and costs nothing; the page offers a reload.
+void endPresenterRun(RunOutcome outcome) {
+    pageEnd(outcome.status, outcome.error.c_str());
+    pageParkForever();
+    __builtin_unreachable();
 }
 
 }  // namespace console

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "console/headless/stdin_keys.h"
 #include "console/run.h"
+#include "console/stdin_keys.h"
 #include "console/win32/win32_stdin_feed.h"
 #include "console/win32/win32_window.h"
 

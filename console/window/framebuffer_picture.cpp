@@ -26,14 +26,21 @@ class FramebufferPicture final : public WindowPicture {
     // Only a renderer sends these; the window's framebuffer is drawn whole again all the same.
     void contentsLost() override { wholeDue_ = true; }
     void deviceLost() override { wholeDue_ = true; }
+    void setFill(bool fill) override {
+        wholeDue_ = wholeDue_ || fill != fill_;
+        fill_ = fill;
+    }
     PixelSize placedIn() const override { return placedIn_; }
+    bool filled() const override { return filled_; }
 
   private:
     SDL_Window* window_ = nullptr;
     std::array<std::uint32_t, 16> colors_{};  // the palette as the framebuffer's pixels
     std::uint64_t shownVersion_ = 0;          // of the frame the framebuffer holds
-    bool wholeDue_ = true;      // nothing drawn yet, the window changed, or an update failed
+    bool wholeDue_ = true;  // nothing drawn yet, the window changed, or an update failed
+    bool fill_ = false;
     PixelSize placedIn_;        // the framebuffer's size when the picture was last drawn
+    bool filled_ = false;       // and whether it filled it
     FramebufferPrefill pages_;  // of the first framebuffer, waited for before drawing
 };
 
@@ -51,10 +58,15 @@ void FramebufferPicture::show(const Frame& frame) {
     }
     shownVersion_ = frame.version;
     wholeDue_ = false;
-    Rect picture = pictureRect(surface->w, surface->h);
+    Rect picture = pictureRect(surface->w, surface->h, fill_);
     placedIn_ = PixelSize{surface->w, surface->h};
-    PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w,
-                       surface->h};
+    filled_ = fill_;
+    const SDL_PixelFormat& format = *surface->format;
+    PixelTarget target{
+        static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+        // Pixels that are four 8-bit channels can be blended byte by byte.
+        format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0 && format.Rshift % 8 == 0 &&
+            format.Gshift % 8 == 0 && format.Bshift % 8 == 0};
     if (whole) {
         // A new framebuffer after a resize may have another pixel format.
         for (std::size_t i = 0; i < VgaPalette.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace console {
@@ -63,15 +64,38 @@ StopSignals::~StopSignals() {
     ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
-void StopSignals::opened(std::function<void()> stop) {
+void StopSignals::opened(std::function<void()> stop, std::chrono::milliseconds grace,
+                         std::string lateNote) {
     std::lock_guard lock(mutex_);
     stop_ = std::move(stop);
+    opened_ = true;
+    grace_ = grace;
+    lateNote_ = std::move(lateNote);
+}
+
+void StopSignals::closing() {
+    std::lock_guard lock(mutex_);
+    stop_ = nullptr;
+}
+
+void StopSignals::endLate(int signal) {
+    [[maybe_unused]] ssize_t written = ::write(2, lateNote_.data(), lateNote_.size());
+    endBy(signal);
 }
 
 void StopSignals::readLoop() {
+    using Clock = std::chrono::steady_clock;
+    int asked = 0;  // the signal that asked the window to close, once one has
+    Clock::time_point late{};
     for (;;) {
+        int timeout = -1;
+        if (asked != 0) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(late - Clock::now());
+            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        }
         pollfd watch[2] = {{signalFd_, POLLIN, 0}, {quitPipe_[0], POLLIN, 0}};
-        if (::poll(watch, 2, -1) < 0) {
+        int ready = ::poll(watch, 2, timeout);
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -80,15 +104,24 @@ void StopSignals::readLoop() {
         if (watch[1].revents != 0) {
             return;
         }
+        if (ready == 0) {
+            std::lock_guard lock(mutex_);
+            endLate(asked);
+        }
         signalfd_siginfo info{};
         if (::read(signalFd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) {
             continue;
         }
+        auto signal = static_cast<int>(info.ssi_signo);
         std::lock_guard lock(mutex_);
-        if (!stop_) {
-            endBy(static_cast<int>(info.ssi_signo));
+        if (!opened_ || asked != 0) {
+            endBy(signal);
         }
-        stop_();
+        asked = signal;
+        late = Clock::now() + grace_;
+        if (stop_) {
+            stop_();
+        }
     }
 }
 

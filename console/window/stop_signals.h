@@ -4,8 +4,10 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace console {
@@ -22,11 +24,22 @@ class StopSignals {
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // From now on a signal calls `stop` (on the reading thread) instead.
-    void opened(std::function<void()> stop);
+    // From now on a signal calls `stop` (on the reading thread) instead. The process then has
+    // `grace` to end; if it has not (its display stopped answering, so that closing the window
+    // waits for ever), `lateNote` goes to standard error and the signal ends the process as if
+    // it were not handled. A second signal in the meantime ends it at once.
+    void opened(std::function<void()> stop, std::chrono::milliseconds grace, std::string lateNote);
+
+    // The signal mask the process had before.
+    const sigset_t& maskBefore() const { return previousMask_; }
+
+    // The window is closing: `stop` is called no more, but a signal still gives the process
+    // its grace.
+    void closing();
 
   private:
     void readLoop();
+    [[noreturn]] void endLate(int signal);
 
     sigset_t taken_{};
     sigset_t previousMask_{};
@@ -34,6 +47,9 @@ class StopSignals {
     int quitPipe_[2] = {-1, -1};  // writing to it ends the reading thread
     std::mutex mutex_;
     std::function<void()> stop_;  // empty while starting
+    bool opened_ = false;
+    std::chrono::milliseconds grace_{0};
+    std::string lateNote_;
     std::thread reader_;
 };
 

@@ -38,6 +38,9 @@ class TexturePicture final : public WindowPicture {
     TexturePicture(const TexturePicture&) = delete;
     TexturePicture& operator=(const TexturePicture&) = delete;
     ~TexturePicture() override {
+        if (prescaled_) {
+            sdl.DestroyTexture(prescaled_);
+        }
         sdl.DestroyTexture(texture_);
         sdl.DestroyRenderer(renderer_);
     }
@@ -57,11 +60,21 @@ class TexturePicture final : public WindowPicture {
 
     void contentsLost() override { convertAll_ = true; }
 
+    void setFill(bool fill) override {
+        presentDue_ = presentDue_ || fill != fill_;
+        fill_ = fill;
+    }
     PixelSize placedIn() const override { return placedIn_; }
+    bool filled() const override { return filled_; }
 
     void deviceLost() override {
         sdl.DestroyTexture(texture_);
         texture_ = makeTexture(renderer_);
+        if (prescaled_) {
+            sdl.DestroyTexture(prescaled_);
+            prescaled_ = nullptr;
+            prescale_ = 0;
+        }
         convertAll_ = true;
     }
 
@@ -107,16 +120,45 @@ class TexturePicture final : public WindowPicture {
         if (sdl.GetRendererOutputSize(renderer_, &width, &height) != 0) {
             return;
         }
-        Rect picture = pictureRect(width, height);
+        Rect picture = pictureRect(width, height, fill_);
         placedIn_ = PixelSize{width, height};
+        filled_ = fill_;
         SDL_Rect place{picture.left, picture.top, picture.right - picture.left,
                        picture.bottom - picture.top};
         if (place.w != width || place.h != height) {  // black bars
             sdl.SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             sdl.RenderClear(renderer_);
         }
-        sdl.RenderCopy(renderer_, texture_, nullptr, &place);
+        SDL_Texture* shown = texture_;
+        if (place.w > ScreenWidth && place.w % ScreenWidth != 0) {
+            shown = prescaled((place.w + ScreenWidth - 1) / ScreenWidth);
+        }
+        sdl.RenderCopy(renderer_, shown ? shown : texture_, nullptr, &place);
         sdl.RenderPresent(renderer_);
+    }
+
+    // A scale that is not whole, sharp: the texture scaled up by the next whole number with
+    // sharp pixels, which the renderer then scales down smoothly. Null where the renderer
+    // cannot draw into a texture.
+    SDL_Texture* prescaled(int scale) {
+        if (scale != prescale_) {
+            if (prescaled_) {
+                sdl.DestroyTexture(prescaled_);
+            }
+            prescaled_ =
+                sdl.CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                  ScreenWidth * scale, ScreenHeight * scale);
+            prescale_ = prescaled_ ? scale : 0;
+            if (prescaled_) {
+                sdl.SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+            }
+        }
+        if (!prescaled_ || sdl.SetRenderTarget(renderer_, prescaled_) != 0) {
+            return nullptr;
+        }
+        sdl.RenderCopy(renderer_, texture_, nullptr, nullptr);
+        sdl.SetRenderTarget(renderer_, nullptr);
+        return prescaled_;
     }
 
     SDL_Renderer* renderer_ = nullptr;
@@ -124,7 +166,11 @@ class TexturePicture final : public WindowPicture {
     std::uint64_t convertedVersion_ = 0;  // of the frame the texture holds
     bool convertAll_ = true;              // it holds nothing of the frame yet, or lost it
     bool presentDue_ = true;              // converted, or the window needs it again
-    PixelSize placedIn_;                  // the renderer's output when last presented
+    SDL_Texture* prescaled_ = nullptr;    // the texture at a whole scale, for a scale not whole
+    int prescale_ = 0;                    // its scale
+    bool fill_ = false;
+    PixelSize placedIn_;   // the renderer's output when last presented
+    bool filled_ = false;  // and whether the picture filled it
 };
 
 }  // namespace

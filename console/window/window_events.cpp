@@ -4,18 +4,29 @@
 
 #include "console/run.h"
 #include "console/window/window_sdl.h"
+#include "console/window/window_video.h"
 
 namespace console {
 
 namespace {
 
+// Whether the window is in fullscreen: as the window manager holds it, where there is one to
+// ask, which may have changed it by itself (SDL does not follow); as SDL knows it otherwise.
+bool isFullscreen(const WindowState& state) {
+    bool known = (sdl.GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return managerFullscreen(sdl.GetWindowID(state.window)).value_or(known);
+}
+
 void windowEvent(std::uint8_t what, WindowState& state) {
     switch (what) {
         case SDL_WINDOWEVENT_CLOSE:
             endProgram();
+        case SDL_WINDOWEVENT_SIZE_CHANGED:  // also in or out of fullscreen
+            state.picture->setFill(isFullscreen(state));
+            state.picture->markDirty();
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             state.picture->markDirty();
@@ -32,14 +43,21 @@ void click(const SDL_MouseButtonEvent& button, const WindowState& state, KeySink
     }
     PixelSize window;
     sdl.GetWindowSize(state.window, &window.width, &window.height);
-    if (auto point = screenPointAt(button.x, button.y, window, state.picture->placedIn())) {
+    if (auto point = screenPointAt(button.x, button.y, window, state.picture->placedIn(),
+                                   state.picture->filled())) {
         keys.point(point->x, point->y);
     }
 }
 
+// From the window's real state. SDL acts only on a change from the state it knows, so where the
+// window manager changed it by itself SDL is first told the real one.
 void toggleFullscreen(WindowState& state) {
-    state.fullscreen = !state.fullscreen;
-    sdl.SetWindowFullscreen(state.window, state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    bool known = (sdl.GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    bool real = isFullscreen(state);
+    if (real != known) {
+        sdl.SetWindowFullscreen(state.window, real ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    sdl.SetWindowFullscreen(state.window, real ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     state.picture->markDirty();
 }
 

@@ -5,27 +5,42 @@
 
 namespace console {
 
-Rect pictureRect(int areaWidth, int areaHeight) {
-    int scale = std::min(areaWidth / ScreenWidth, areaHeight / ScreenHeight);
-    int width = ScreenWidth * scale;
-    int height = ScreenHeight * scale;
-    if (scale == 0) {
-        // Too small for the screen at its own size: keep the 4:3 shape, shrunk.
-        if (areaWidth * ScreenHeight <= areaHeight * ScreenWidth) {
-            width = areaWidth;
-            height = areaWidth * ScreenHeight / ScreenWidth;
-        } else {
-            height = areaHeight;
-            width = areaHeight * ScreenWidth / ScreenHeight;
-        }
+namespace {
+
+// The picture at the largest size of its shape that fits the area.
+Rect filling(int areaWidth, int areaHeight) {
+    int width = areaWidth;
+    int height = areaWidth * ScreenHeight / ScreenWidth;
+    if (std::int64_t{areaWidth} * ScreenHeight > std::int64_t{areaHeight} * ScreenWidth) {
+        height = areaHeight;
+        width = areaHeight * ScreenWidth / ScreenHeight;
     }
     int left = (areaWidth - width) / 2;
     int top = (areaHeight - height) / 2;
     return {left, top, left + width, top + height};
 }
 
+}  // namespace
+
+Rect pictureRect(int areaWidth, int areaHeight, bool fill) {
+    int scale = std::min(areaWidth / ScreenWidth, areaHeight / ScreenHeight);
+    if (scale == 0) {
+        return filling(areaWidth, areaHeight);  // too small for the screen: shrunk
+    }
+    Rect filled = filling(areaWidth, areaHeight);
+    // The whole scale below four fifths of the filling one: as the page does.
+    if (fill && 5 * ScreenWidth * scale < 4 * (filled.right - filled.left)) {
+        return filled;
+    }
+    int width = ScreenWidth * scale;
+    int height = ScreenHeight * scale;
+    int left = (areaWidth - width) / 2;
+    int top = (areaHeight - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
 std::optional<ScreenPoint> screenPointAt(int windowX, int windowY, PixelSize window,
-                                         PixelSize drawable) {
+                                         PixelSize drawable, bool fill) {
     if (window.width <= 0 || window.height <= 0 || drawable.width <= 0 || drawable.height <= 0) {
         return std::nullopt;
     }
@@ -36,7 +51,7 @@ std::optional<ScreenPoint> screenPointAt(int windowX, int windowY, PixelSize win
     };
     int x = pixelOf(windowX, window.width, drawable.width);
     int y = pixelOf(windowY, window.height, drawable.height);
-    Rect picture = pictureRect(drawable.width, drawable.height);
+    Rect picture = pictureRect(drawable.width, drawable.height, fill);
     if (windowX < 0 || windowY < 0 || x < picture.left || y < picture.top || x >= picture.right ||
         y >= picture.bottom) {
         return std::nullopt;
@@ -46,10 +61,9 @@ std::optional<ScreenPoint> screenPointAt(int windowX, int windowY, PixelSize win
                        (y - picture.top) * ScreenHeight / (picture.bottom - picture.top)};
 }
 
-int openingScale(int usableWidth, int usableHeight) {
-    constexpr int Decorations = 64;  // title bar and borders
-    int scale = std::min((usableWidth - Decorations) / ScreenWidth,
-                         (usableHeight - Decorations) / ScreenHeight);
+int openingScale(PixelSize workArea, PixelSize frame) {
+    int scale = std::min((workArea.width - frame.width) / ScreenWidth,
+                         (workArea.height - frame.height) / ScreenHeight);
     return std::max(scale, 1);
 }
 

@@ -2,19 +2,24 @@
 // and its picture, standard input read on a thread of its own when it is a stream of keys, and
 // SIGTERM and SIGINT taken care of from the start.
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 
-#include "console/headless/stdin_keys.h"
 #include "console/program_icon.h"
+#include "console/program_id.h"
+#include "console/stdin_keys.h"
 #include "console/window/display_probe.h"
 #include "console/window/person_at_window.h"
+#include "console/window/start_bound.h"
 #include "console/window/window_display.h"
 #include "console/window/window_layout.h"
 #include "console/window/window_presenter.h"
@@ -42,18 +47,41 @@ void setIcon(SDL_Window* window) {
     }
 }
 
+// The window's class (X11) and app_id (Wayland), which SDL reads from its environment when its
+// video starts: the program's id, by which the desktop matches the window to its launcher. One
+// the user set stays.
+void nameWindowClass() {
+    std::string id(programId());
+    if (id.empty()) {
+        return;
+    }
+    ::setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+}
+
+// A window manager that answers a request for its frame's size does so at once.
+constexpr std::chrono::milliseconds FrameLimit{200};
+
 // The window and its picture; false (and the window destroyed) if either fails.
 bool openWindow(WindowState& state) {
+    // The work area the window manager leaves to windows (the whole display without one).
     SDL_Rect usable{0, 0, 0, 0};
     if (sdl.GetDisplayUsableBounds(0, &usable) != 0) {
         usable = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
     }
-    int scale = openingScale(usable.w, usable.h);
+    PixelSize workArea{usable.w, usable.h};
+    int scale = openingScale(workArea, {});
     // Hidden until the renderer exists: making a renderer can re-create the window.
     state.window = sdl.CreateWindow(
         "Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
         ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (state.window) {
+        // With the window manager's frame around it, the window must still fit.
+        int framed = openingScale(workArea, frameSize(sdl.GetWindowID(state.window), FrameLimit));
+        if (framed != scale) {
+            sdl.SetWindowSize(state.window, ScreenWidth * framed, ScreenHeight * framed);
+            sdl.SetWindowPosition(state.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
         state.picture = openPicture(state.window);
     }
     if (!state.picture) {
@@ -89,6 +117,17 @@ std::function<void()> wakeUp(const WindowState& state) {
     };
 }
 
+// The first driver named in SDL's driver setting (a comma-separated list), lower case; empty
+// when none is.
+std::string firstAskedDriver() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    std::string first = asked ? std::string(asked).substr(0, std::string(asked).find(',')) : "";
+    for (char& c : first) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return first;
+}
+
 // Whether SDL's video start will connect to an X display: DISPLAY names one, and SDL's driver
 // setting, if any, allows X11.
 bool triesX11() {
@@ -96,33 +135,62 @@ bool triesX11() {
     return std::getenv("DISPLAY") && (!asked || !*asked || ::strcasestr(asked, "x11"));
 }
 
+// Whether it will connect to a Wayland display: asked for first, or with no X display to try
+// before it (SDL 2 tries X11 first). A display handed over as WAYLAND_SOCKET is SDL's to take,
+// so it is not tried here; the start's bound still holds for it.
+bool triesWayland() {
+    if (std::getenv("WAYLAND_SOCKET")) {
+        return false;
+    }
+    std::string first = firstAskedDriver();
+    return first == "wayland" || (first.empty() && !triesX11());
+}
+
+// The display as the user would name it, for notes on standard error.
+std::string displayName(DisplayProbe::Kind kind) {
+    const char* name = std::getenv(kind == DisplayProbe::Kind::X11 ? "DISPLAY" : "WAYLAND_DISPLAY");
+    return name && *name ? name : kind == DisplayProbe::Kind::X11 ? "" : "wayland-0";
+}
+
+std::string silentNote(DisplayProbe::Kind kind, std::chrono::seconds limit) {
+    return "quorbel: the display " + displayName(kind) + " did not answer within " +
+           std::to_string(limit.count()) + " seconds; going on without a window\n";
+}
+
 constexpr std::chrono::seconds AnswerLimit{5};
+// Closing a window takes milliseconds (a quarter of a second with OpenGL under the sanitizers);
+// a display that has not let it close in this time after SIGTERM or SIGINT has stopped
+// answering.
+constexpr std::chrono::seconds CloseLimit{2};
 
 }  // namespace
 
 std::unique_ptr<Presenter> makeWindowPresenter() {
-    // SDL, and all it links, is loaded only where a display may be found.
-    if (!displayMayExist()) {
+    // SDL, and all it links, is loaded only where a display may be found; a start that gave up
+    // on the display does not try it again.
+    if (StartBound::gaveUp() || !displayMayExist()) {
         return nullptr;
     }
     // Before any thread is started (SDL's, the display's, OpenGL's), so that all leave the
     // signals to it.
     auto signals = std::make_unique<StopSignals>();
     DisplayProbe probe;
-    if (triesX11()) {
-        probe.start();  // while SDL loads
+    DisplayProbe::Kind kind = triesX11() ? DisplayProbe::Kind::X11 : DisplayProbe::Kind::Wayland;
+    if (kind == DisplayProbe::Kind::X11 || triesWayland()) {
+        probe.start(kind);  // while SDL loads
     }
     if (!loadSdl()) {
         return nullptr;
     }
     if (probe.silent(AnswerLimit)) {
-        std::fprintf(stderr,
-                     "quorbel: the display %s did not answer within %lld seconds; going on "
-                     "without a window\n",
-                     std::getenv("DISPLAY"), static_cast<long long>(AnswerLimit.count()));
+        std::fputs(silentNote(kind, AnswerLimit).c_str(), stderr);
         unloadSdl();
         return nullptr;
     }
+    // The display answered the check; SDL's own connections, until the first frame, are held
+    // to the same limit.
+    auto bound = std::make_unique<StartBound>(AnswerLimit, silentNote(kind, AnswerLimit),
+                                              signals->maskBefore());
     // Sharp pixels whatever the user's settings say; a puzzle left open may let the screen
     // saver start; the signals are taken care of above.
     sdl.SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
@@ -132,6 +200,7 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
     // The framebuffer as plain memory sent to the display (XShm on X11), not a texture that
     // SDL would put behind it with an OpenGL renderer; SDL_FRAMEBUFFER_ACCELERATION still wins.
     sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    nameWindowClass();
     if (!startVideo()) {
         unloadSdl();
         return nullptr;
@@ -142,20 +211,28 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
         unloadSdl();
         return nullptr;
     }
+    state.starting = std::move(bound);
+    // The display the window is on, for the note should it not let the window close.
+    std::string shownOn = displayName(::strcasecmp(sdl.GetCurrentVideoDriver(), "wayland") == 0
+                                          ? DisplayProbe::Kind::Wayland
+                                          : DisplayProbe::Kind::X11);
     state.displayFd = displayConnection(sdl.GetWindowID(state.window));
     state.personAtWindow = personAtWindow(0, 1, 2);
     if (::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
-        std::function<void()> wake = wakeUp(state);
-        if (stdinIsKeyStream()) {
-            state.input = std::make_unique<ThreadedStdinFeed>(0, wake);
-        }
+        state.wake = wakeUp(state);
+        // Read from the first frame on: a start given up before it has taken nothing.
+        state.keysOnStdin = stdinIsKeyStream();
         // A signal now closes the window as its close button does.
-        signals->opened([wake] {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            sdl.PushEvent(&quit);
-            wake();
-        });
+        signals->opened(
+            [wake = state.wake] {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                sdl.PushEvent(&quit);
+                wake();
+            },
+            CloseLimit,
+            "quorbel: the display " + shownOn + " did not let the window close within " +
+                std::to_string(CloseLimit.count()) + " seconds; ending without it\n");
     }
     state.signals = std::move(signals);
     return presentWindow(std::move(state));

@@ -28,9 +28,14 @@ class WindowPicture {
     virtual void contentsLost() = 0;
     virtual void deviceLost() = 0;
 
+    // Whether the picture fills the area where a whole scale would leave much of it unused
+    // (pictureRect's `fill`), as in fullscreen; off at first.
+    virtual void setFill(bool fill) = 0;
+
     // The size in pixels of the area the picture was last placed in (zero before the first),
-    // so that a click maps back through what the person saw.
+    // and whether it filled it, so that a click maps back through what the person saw.
     virtual PixelSize placedIn() const = 0;
+    virtual bool filled() const = 0;
 };
 
 // The picture for this window: the window's framebuffer, unless SDL_RENDER_DRIVER asks for a

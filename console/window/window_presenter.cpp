@@ -48,6 +48,9 @@ class WindowPresenter final : public Presenter {
         }
         CountingSink sink(keys);
         state_.picture->show(frame);
+        if (state_.starting) {
+            firstFrameShown();
+        }
         takeEvents(sink);
         if (mayWait && sink.count() == 0) {
             state_.picture->show(frame);  // an expose or resize among those events, before sleeping
@@ -58,26 +61,39 @@ class WindowPresenter final : public Presenter {
     }
 
     void restore() override {
-        state_.signals.reset();  // before SDL stops: a signal would push an event to it
+        // Before SDL stops and the pipe closes, which a signal would reach; until the window is
+        // gone, a signal still ends the process should the display not answer.
+        if (state_.signals) {
+            state_.signals->closing();
+        }
         state_.picture.reset();  // before its window, whose framebuffer it may still be filling
         state_.input.reset();
+        state_.starting.reset();
         for (int& end : state_.wakePipe) {
             if (end >= 0) {
                 ::close(end);
                 end = -1;
             }
         }
-        if (!state_.window) {
-            return;
+        if (state_.window) {
+            sdl.DestroyWindow(state_.window);
+            state_.window = nullptr;
+            stopVideo();
         }
-        sdl.DestroyWindow(state_.window);
-        state_.window = nullptr;
-        stopVideo();
+        state_.signals.reset();
     }
 
     bool interactive() const override { return state_.personAtWindow; }
 
   private:
+    // The display answered all through the start: keys from standard input from now on.
+    void firstFrameShown() {
+        state_.starting.reset();
+        if (state_.keysOnStdin) {
+            state_.input = std::make_unique<ThreadedStdinFeed>(0, state_.wake);
+        }
+    }
+
     // SDL_WaitEvent on X11 wakes itself by sending the window a message over a second X
     // connection, and an X error ends the process when that message reaches the server after
     // the window is gone (the window closed just after a key, say). Waiting on the X

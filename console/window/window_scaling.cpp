@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace console {
 
@@ -53,6 +54,68 @@ void drawRow(const std::uint8_t* from, int left, int right, int pictureWidth, st
     }
 }
 
+// Where target pixel `at` of a picture `size` pixels long, the screen `length` pixels long,
+// takes its colour from: screen pixel `from`, and the share (of 256) of the next one.
+struct Blend {
+    int from = 0;
+    int next = 0;
+};
+
+Blend blendAt(int at, int size, int length) {
+    int from = at * length / size;
+    // The part of the pixel's footprint [at, at + 1) * length / size past screen pixel `from`.
+    int past = (at + 1) * length - (from + 1) * size;
+    return {from, past > 0 ? std::min(past * 256 / length, 256) : 0};
+}
+
+// Mixes two target pixels byte by byte (each byte a channel), `share` of 256 from `b`.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, int share) {
+    if (share == 0 || a == b) {
+        return a;
+    }
+    std::uint32_t mixed = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t from = (a >> shift) & 0xFF;
+        std::uint32_t to = (b >> shift) & 0xFF;
+        std::uint32_t channel =
+            (from * std::uint32_t(256 - share) + to * std::uint32_t(share) + 128) >> 8;
+        mixed |= channel << shift;
+    }
+    return mixed;
+}
+
+// The blended drawing of picture rows [top, bottom) and columns [left, right).
+void drawBlended(std::span<const std::uint8_t> screen, Rect picture, int left, int right, int top,
+                 int bottom, const PixelTarget& target,
+                 const std::array<std::uint32_t, 16>& colors) {
+    int width = picture.right - picture.left;
+    int height = picture.bottom - picture.top;
+    std::vector<Blend> columns(std::size_t(right - left));
+    for (int x = left; x < right; ++x) {
+        columns[std::size_t(x - left)] = blendAt(x, width, ScreenWidth);
+    }
+    auto colorAt = [&](int screenX, int screenY) {
+        screenX = std::min(screenX, ScreenWidth - 1);
+        screenY = std::min(screenY, ScreenHeight - 1);
+        return colors[screen[std::size_t(screenY) * ScreenWidth + std::size_t(screenX)] & 15];
+    };
+    for (int y = top; y < bottom; ++y) {
+        Blend row = blendAt(y, height, ScreenHeight);
+        auto* to = reinterpret_cast<std::uint32_t*>(target.pixels +
+                                                    std::ptrdiff_t(picture.top + y) * target.pitch +
+                                                    std::ptrdiff_t(picture.left + left) * 4);
+        for (const Blend& column : columns) {
+            std::uint32_t upper = mix(colorAt(column.from, row.from),
+                                      colorAt(column.from + 1, row.from), column.next);
+            std::uint32_t lower = row.next == 0
+                                      ? upper
+                                      : mix(colorAt(column.from, row.from + 1),
+                                            colorAt(column.from + 1, row.from + 1), column.next);
+            *to++ = mix(upper, lower, row.next);
+        }
+    }
+}
+
 }  // namespace
 
 Rect drawScaled(std::span<const std::uint8_t> screen, Rect area, Rect picture,
@@ -72,8 +135,19 @@ Rect drawScaled(std::span<const std::uint8_t> screen, Rect area, Rect picture,
     int top = std::max(firstShowing(area.top, height, ScreenHeight), -picture.top);
     int bottom =
         std::min(firstShowing(area.bottom, height, ScreenHeight), target.height - picture.top);
+    bool blended = target.blendable && width > ScreenWidth &&
+                   (width % ScreenWidth != 0 || height % ScreenHeight != 0);
+    if (blended) {
+        // The pixel before the first that shows the area may show part of it too.
+        left = std::max(left - 1, std::max(0, -picture.left));
+        top = std::max(top - 1, std::max(0, -picture.top));
+    }
     if (right <= left || bottom <= top) {
         return {};
+    }
+    if (blended) {
+        drawBlended(screen, picture, left, right, top, bottom, target, colors);
+        return {picture.left + left, picture.top + top, picture.left + right, picture.top + bottom};
     }
     const std::uint8_t* previous = nullptr;
     std::uint8_t* previousRow = nullptr;

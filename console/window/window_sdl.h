@@ -26,6 +26,7 @@ namespace console {
     X(GetHint) \
     X(GetRendererInfo) \
     X(GetRendererOutputSize) \
+    X(GetWindowFlags) \
     X(GetWindowFromID) \
     X(GetWindowID) \
     X(GetWindowSize) \
@@ -46,10 +47,13 @@ namespace console {
     X(SetHint) \
     X(SetHintWithPriority) \
     X(SetRenderDrawColor) \
+    X(SetRenderTarget) \
     X(SetTextureScaleMode) \
     X(SetWindowFullscreen) \
     X(SetWindowIcon) \
     X(SetWindowMinimumSize) \
+    X(SetWindowPosition) \
+    X(SetWindowSize) \
     X(ShowWindow) \
     X(UnlockTexture) \
     X(UpdateWindowSurface) \

@@ -2,9 +2,11 @@
 // presenter and its event handling.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "console/presenter.h"
+#include "console/window/start_bound.h"
 #include "console/window/stop_signals.h"
 #include "console/window/threaded_stdin_feed.h"
 #include "console/window/window_keys.h"
@@ -17,11 +19,13 @@ namespace console {
 struct WindowState {
     SDL_Window* window = nullptr;
     std::unique_ptr<WindowPicture> picture;  // null once the window is closed
-    bool fullscreen = false;
     int displayFd = -1;          // the X connection, awaited with poll; -1: SDL_WaitEvent
     int wakePipe[2] = {-1, -1};  // written by the standard-input and the signals' threads
     WindowKeyReader keys;
+    std::function<void()> wake;                // wakes the sleep, from another thread
+    bool keysOnStdin = false;                  // standard input is read from the first frame
     std::unique_ptr<ThreadedStdinFeed> input;  // null: standard input is left alone
+    std::unique_ptr<StartBound> starting;      // until the first frame is shown
     bool personAtWindow = false;               // decides the fatal-error report's prompt
     std::unique_ptr<StopSignals> signals;      // SIGTERM and SIGINT close the window
 };

@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/window/window_sdl.h"
 
@@ -155,6 +158,123 @@ int displayConnection(std::uint32_t windowId) {
         return -1;
     }
     return ConnectionNumber(info.info.x11.display);
+}
+
+namespace {
+
+// The few Xlib calls made besides SDL's, on SDL's own connection, for a window on X11.
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+    decltype(&XInternAtom) internAtom = nullptr;
+    decltype(&XGetWindowProperty) getProperty = nullptr;
+    decltype(&XSendEvent) sendEvent = nullptr;
+    decltype(&XFlush) flush = nullptr;
+    decltype(&XFree) freeData = nullptr;
+
+    // The 32-bit values of a window's property (none when it is not there).
+    std::vector<unsigned long> property(Window of, const char* name, Atom type) const {
+        std::vector<unsigned long> values;
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (getProperty(display, of, internAtom(display, name, False), 0, 64, False, type,
+                        &actualType, &format, &count, &after, &data) == Success &&
+            data && format == 32) {
+            auto* longs = reinterpret_cast<const unsigned long*>(data);
+            values.assign(longs, longs + count);
+        }
+        if (data) {
+            freeData(data);
+        }
+        return values;
+    }
+
+    // Whether a window manager runs that says it does `what` (one of its _NET_SUPPORTED).
+    bool managerSupports(const char* what) const {
+        Window root = DefaultRootWindow(display);
+        if (property(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
+            return false;
+        }
+        std::vector<unsigned long> supported = property(root, "_NET_SUPPORTED", XA_ATOM);
+        Atom atom = internAtom(display, what, False);
+        return std::find(supported.begin(), supported.end(), atom) != supported.end();
+    }
+};
+
+std::optional<X11Window> x11Window(std::uint32_t windowId) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* window = sdl.GetWindowFromID(windowId);
+    if (!window || !sdl.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) {
+        return std::nullopt;
+    }
+    X11Window found{info.info.x11.display, info.info.x11.window};
+    found.internAtom = reinterpret_cast<decltype(&XInternAtom)>(::dlsym(x11, "XInternAtom"));
+    found.getProperty =
+        reinterpret_cast<decltype(&XGetWindowProperty)>(::dlsym(x11, "XGetWindowProperty"));
+    found.sendEvent = reinterpret_cast<decltype(&XSendEvent)>(::dlsym(x11, "XSendEvent"));
+    found.flush = reinterpret_cast<decltype(&XFlush)>(::dlsym(x11, "XFlush"));
+    found.freeData = reinterpret_cast<decltype(&XFree)>(::dlsym(x11, "XFree"));
+    ::dlclose(x11);  // SDL holds it as long as it uses it
+    if (!found.internAtom || !found.getProperty || !found.sendEvent || !found.flush ||
+        !found.freeData) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<bool> managerFullscreen(std::uint32_t windowId) {
+    std::optional<X11Window> x11 = x11Window(windowId);
+    if (!x11 || !x11->managerSupports("_NET_WM_STATE_FULLSCREEN")) {
+        return std::nullopt;  // no window manager to hold it; SDL itself knows
+    }
+    // A window manager leaves the property out when the window has no state at all.
+    Atom fullscreen = x11->internAtom(x11->display, "_NET_WM_STATE_FULLSCREEN", False);
+    std::vector<unsigned long> states = x11->property(x11->window, "_NET_WM_STATE", XA_ATOM);
+    return std::find(states.begin(), states.end(), fullscreen) != states.end();
+}
+
+PixelSize frameSize(std::uint32_t windowId, std::chrono::milliseconds limit) {
+    std::optional<X11Window> x11 = x11Window(windowId);
+    if (!x11 || !x11->managerSupports("_NET_REQUEST_FRAME_EXTENTS")) {
+        return {};
+    }
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x11->window;
+    request.xclient.message_type =
+        x11->internAtom(x11->display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    x11->sendEvent(x11->display, DefaultRootWindow(x11->display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    x11->flush(x11->display);
+    // The window manager answers by setting the property, whose change wakes the wait (SDL
+    // asks for the window's property changes); the events read meanwhile stay queued for SDL.
+    auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::vector<unsigned long> extents =
+            x11->property(x11->window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (extents.size() == 4) {  // left, right, top, bottom
+            return {int(extents[0] + extents[1]), int(extents[2] + extents[3])};
+        }
+        auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return {};
+        }
+        // In short steps: Xlib may have read the change's event along with a reply.
+        pollfd watch{ConnectionNumber(x11->display), POLLIN, 0};
+        ::poll(&watch, 1, int(std::min<std::chrono::milliseconds::rep>(left.count(), 10)));
+    }
 }
 
 void stopVideo() {

@@ -1,7 +1,11 @@
 // Starting SDL's video on a real graphical display, for the desktop window.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
+
+#include "console/window/window_layout.h"
 
 namespace console {
 
@@ -14,6 +18,17 @@ bool startVideo();
 // The file descriptor of the X connection behind the window with this SDL window id, which
 // poll can wait on; -1 when the window is not on X11.
 int displayConnection(std::uint32_t windowId);
+
+// Whether the window manager holds the window with this SDL window id in fullscreen, as it
+// says on X11 (_NET_WM_STATE): a window manager can put a window in or out of fullscreen by
+// itself, and SDL 2 does not follow it. Nullopt where there is no window manager to ask (no
+// X11, or none running).
+std::optional<bool> managerFullscreen(std::uint32_t windowId);
+
+// The width and height that the window manager's frame adds to the window with this SDL window
+// id, asked of it before the window is shown (_NET_REQUEST_FRAME_EXTENTS on X11) and awaited up
+// to `limit`; zero where there is no window manager to ask, or no answer.
+PixelSize frameSize(std::uint32_t windowId, std::chrono::milliseconds limit);
 
 // Stops what startVideo started.
 void stopVideo();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# quorbel's command line: --help and --version answer and end without starting the game; any
-# other argument is one line on standard error naming --help, and status 2.
+# quorbel's command line: --help (or -h) and --version answer and end without starting the
+# game; any other argument is one line on standard error naming --help, and status 2.
 set -uo pipefail
 source "$(dirname "$0")/../support/lib.bash" || exit 1
 quorbel="$1" version="$2"
@@ -22,12 +22,23 @@ for want in "usage: quorbel" "title " "selection " "editor " "play " "Q quits" "
             "writes no files" "A click or a tap"; do
   grep -qF -- "$want" "$work/out" || fail "--help does not say '$want'"
 done
-expect_eq "$(awk 'length > 100' "$work/out")" "" "usage lines wider than 100 columns"
+expect_eq "$(awk 'length > 80' "$work/out")" "" "usage lines wider than 80 columns"
+cp "$work/out" "$work/help"
+run -h; expect_eq $? 0 "status of -h"
+cmp -s "$work/out" "$work/help" || fail "-h is not --help"
 
 run --version; expect_eq $? 0 "status of --version"
 expect_eq "$(cat "$work/out")" "quorbel $version" "--version"
 
-for bad in -h --helpx help x "" "--help extra" "--version --help" "--version x" -- -; do
+# An answer that cannot be written (a full disk) is a failure, said in one line.
+for option in --help --version; do
+  timeout 20 "$quorbel" "$option" < "$work/keys" > /dev/full 2> "$work/err"; status=$?
+  expect_eq "$status" 1 "status of $option into a full disk"
+  expect_eq "$(cat "$work/err")" "quorbel: cannot write standard output: No space left on device" \
+            "$option into a full disk"
+done
+
+for bad in -H --helpx help x "" "--help extra" "--version --help" "--version x" -- -; do
   # shellcheck disable=SC2086
   if [[ "$bad" == *" "* ]]; then run $bad; else run "$bad"; fi
   status=$?

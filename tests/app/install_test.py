@@ -6,6 +6,7 @@ Usage: install_test.py CMAKE BUILD_DIR REPLAY
 """
 
 import configparser
+import gzip
 import os
 import subprocess
 import sys
@@ -133,19 +134,23 @@ def main():
         check(os.access(game, os.X_OK), "usr/games/quorbel is missing")
         done = run([game, "--version"])
         check(done.returncode == 0 and done.stdout.startswith("quorbel "), "installed --version")
+        version = done.stdout.split()[1]
 
         check_desktop_entry(os.path.join(usr, "share", "applications", f"{APP_ID}.desktop"))
         check_metainfo(os.path.join(usr, "share", "metainfo", f"{APP_ID}.metainfo.xml"))
         check_manual(os.path.join(usr, "share", "man", "man6", "quorbel.6.gz"))
         check(os.path.exists(os.path.join(usr, "share", "doc", "quorbel", "copyright")),
               "no copyright file")
+        with gzip.open(os.path.join(usr, "share", "doc", "quorbel", "changelog.gz"), "rt") as log:
+            head = log.readline()
+        check(head.startswith(f"quorbel ({version}) "), f"the changelog begins {head!r}")
         board = board_of(replay, work)
         for size in ICON_SIZES:
             check_icon(os.path.join(usr, "share", "icons", "hicolor", f"{size}x{size}", "apps",
                                     "quorbel.png"), size, board)
         installed = sorted(os.path.relpath(os.path.join(d, f), root)
                            for d, _, files in os.walk(root) for f in files)
-        check(len(installed) == 5 + len(ICON_SIZES), f"installed files: {installed}")
+        check(len(installed) == 6 + len(ICON_SIZES), f"installed files: {installed}")
     print("ok install")
 
 

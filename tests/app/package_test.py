@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The README's one command builds quorbel_<version>_<arch>.deb; dpkg-deb opens it, its
-dependencies are the computed ones, and the packaged program plays a piped game.
+"""The README's one command builds quorbel_<version>_<arch>.deb and prints its path alone;
+lintian finds nothing to say of it, dpkg-deb opens it, its dependencies are the computed ones,
+and the packaged program plays a piped game.
 
 Usage: package_test.py SOURCE_DIR VERSION
 """
@@ -23,10 +24,19 @@ def output(command, **kwargs):
 
 def main():
     source, version = sys.argv[1:3]
-    built = output([os.path.join(source, "scripts", "make-deb")]).split()
+    built = output([os.path.join(source, "scripts", "make-deb")])
     arch = output(["dpkg", "--print-architecture"]).strip()
     deb = os.path.join(source, "build", "package", f"quorbel_{version}_{arch}.deb")
-    check(built[-1:] == [deb], f"make-deb printed {built}, want {deb}")
+    check(built == f"{deb}\n", f"make-deb printed {built!r}, want only {deb}")
+
+    # Every tag lintian has, pedantic and experimental ones included. None is expected: a note
+    # that is let stay must be named here and explained in docs/package.md.
+    explained = set()
+    found = subprocess.run(["lintian", "--pedantic", "--info", "--display-experimental",
+                            "--no-tag-display-limit", deb], capture_output=True, text=True)
+    tags = re.findall(r"^([A-Z]): quorbel(?:[^:]*)?: (\S+)", found.stdout, re.MULTILINE)
+    check(found.returncode == 0 and all(tag in explained for _, tag in tags),
+          f"lintian ({found.returncode}): {found.stdout}{found.stderr}")
 
     fields = {name: output(["dpkg-deb", "--field", deb, name]).strip()
               for name in ("Package", "Version", "Architecture", "Section", "Depends",
@@ -46,6 +56,7 @@ def main():
     for wanted in ["./usr/games/quorbel", "./usr/share/applications/org.example.quorbel.desktop",
                    "./usr/share/metainfo/org.example.quorbel.metainfo.xml",
                    "./usr/share/man/man6/quorbel.6.gz", "./usr/share/doc/quorbel/copyright",
+                   "./usr/share/doc/quorbel/changelog.gz",
                    "./usr/share/icons/hicolor/16x16/apps/quorbel.png",
                    "./usr/share/icons/hicolor/256x256/apps/quorbel.png"]:
         check(wanted in files, f"{wanted} is not in the package: {files}")

@@ -1,5 +1,5 @@
 // The queue between the presenter and pollKey: a ring that wraps round and grows.
-#include "console/key_queue.h"
+#include "console/private/key_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,10 @@ Text keyNumber(int n) {
             return charText(n % 256);
         case 1:
             return Text{'\0', static_cast<char>(n % 256)};
-        default:
-            return "k" + std::to_string(n);
+        default: {
+            Text text = "k";  // "k" + std::to_string(n) trips g++ 12's -Wrestrict at -O3
+            return text + std::to_string(n);
+        }
     }
 }
 

@@ -10,7 +10,8 @@ import os
 import subprocess
 import sys
 
-TEST_LISTS = ["play", "test", "web", "package", "bench", "windows"]  # what scripts/test installs
+# what scripts/test installs
+TEST_LISTS = ["play", "test", "web", "package", "bench", "screenshots", "windows"]
 
 
 def read_list(source, name):

@@ -9,6 +9,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import processes  # noqa: E402, F401  (every run ends with the driver, on every path)
+from processes import read_proc, waiting_for_input  # noqa: E402, F401
 
 
 def fail(message):
@@ -39,24 +40,6 @@ def pipe_bytes_left(fd):
     left = array.array("i", [0])
     fcntl.ioctl(fd, termios.FIONREAD, left)
     return left[0]
-
-
-def read_proc(pid, name):
-    try:
-        with open(f"/proc/{pid}/{name}") as file:
-            return file.read()
-    except OSError:
-        return ""
-
-
-def waiting_for_input(pid):
-    """The process sleeps in poll() after reading all it was given: its wait channel says so,
-    or (where that is hidden) its current system call is poll or ppoll (x86-64 numbers)."""
-    stat = read_proc(pid, "stat")
-    if not stat or stat.rsplit(")", 1)[1].split()[0] != "S":
-        return False
-    syscall = read_proc(pid, "syscall").split()
-    return "poll" in read_proc(pid, "wchan") or (syscall[:1] in (["7"], ["271"]))
 
 
 def wait_until(condition, deadline_seconds, what):

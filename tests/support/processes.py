@@ -108,3 +108,21 @@ def _exit_on_signal(signum, _frame):
 atexit.register(_stop_all)
 for _signal in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
     signal.signal(_signal, _exit_on_signal)
+
+
+def read_proc(pid, name):
+    try:
+        with open(f"/proc/{pid}/{name}") as file:
+            return file.read()
+    except OSError:
+        return ""
+
+
+def waiting_for_input(pid):
+    """The process sleeps in poll() after reading all it was given: its wait channel says so,
+    or (where that is hidden) its current system call is poll or ppoll (x86-64 numbers)."""
+    stat = read_proc(pid, "stat")
+    if not stat or stat.rsplit(")", 1)[1].split()[0] != "S":
+        return False
+    syscall = read_proc(pid, "syscall").split()
+    return "poll" in read_proc(pid, "wchan") or (syscall[:1] in (["7"], ["271"]))

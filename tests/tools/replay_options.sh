@@ -16,13 +16,26 @@ for bad in "Upp" "0x1" "0xZZ" "ext:0x" "ext:12" "--clock 25:00:00.00" "--clock 1
   [[ -s "$work/out" ]] && fail "output for '$bad'"
 done
 
-# --help: every option and every kind of token, on standard output, status 0, nothing run.
+# No arguments at all: the usage on standard error, status 2, nothing run.
+"$replay" > "$work/out" 2> "$work/err"; expect_eq $? 2 "status without arguments"
+expect_eq "$(cut -c1-21 "$work/err")" "usage: quorbel-replay" "usage without arguments"
+[[ -s "$work/out" ]] && fail "output without arguments"
+
+# --help (or -h): every option and every kind of token, on standard output in 80 columns,
+# status 0, nothing run.
 "$replay" --help > "$work/help" 2> "$work/err"; expect_eq $? 0 "status of --help"
 [[ -s "$work/err" ]] && fail "--help wrote to standard error"
 for want in --text --colors "--png FILE" "--clock HH:MM:SS.CC" "--keys FILE" --help \
             "Up Down Left Right Enter Esc" 0xNN ext:0xNN click:X,Y "Exit status"; do
   grep -qF -- "$want" "$work/help" || fail "--help does not document '$want'"
 done
+expect_eq "$(awk 'length > 80' "$work/help")" "" "--help lines wider than 80 columns"
+"$replay" -h > "$work/h" || fail "status of -h"
+cmp -s "$work/h" "$work/help" || fail "-h is not --help"
+# A help that cannot be written is an error, not a success.
+"$replay" --help > /dev/full 2> "$work/err"; expect_eq $? 2 "status of --help into a full disk"
+expect_eq "$(cat "$work/err")" "quorbel-replay: cannot write standard output: No space left on device" \
+          "--help into a full disk"
 
 # --text: 30 rows of 80 characters; the title screen as it stands.
 "$replay" --text > "$work/title" || fail "title run"
@@ -51,6 +64,24 @@ printf 'Right\nRight\n  Enter\tDown Enter\n' > "$work/script"
 cmp -s "$work/b" "$work/c" || fail "--keys differs from the same keys as arguments"
 "$replay" --text 1 --keys <(printf 'Right Right\nEnter Down Enter') > "$work/b" || fail "--keys pipe"
 cmp -s "$work/b" "$work/c" || fail "--keys from a pipe differs from the same keys as arguments"
+# Keys after a script, and two scripts, keep their places.
+"$replay" --text 1 --keys <(printf 'Right\n') --keys <(printf ' Right') Enter Down \
+  --keys <(printf 'Enter') > "$work/b" || fail "--keys among keys"
+cmp -s "$work/b" "$work/c" || fail "scripts among the keys lose their places"
+
+# A script's tokens are read as the game takes them: a bad one ends the run when it is reached,
+# with its line and the usage on standard error, status 2 and no report. A token longer than
+# any key is cut short in the message.
+long_token=$(head -c 100000 /dev/zero | tr '\0' x)
+for bad in "Right Enter Upp" "Right $long_token Enter"; do
+  printf '%s\n' "$bad" > "$work/bad-script"
+  "$replay" --text 1 --keys "$work/bad-script" > "$work/out" 2> "$work/err"; status=$?
+  expect_eq "$status" 2 "status for a script with a bad token"
+  expect_eq "$(wc -l < "$work/err")" 2 "error and usage lines for a bad token in a script"
+  expect_eq "$(head -c 28 "$work/err")" "quorbel-replay: not a key: '" "bad token in a script"
+  [[ $(head -1 "$work/err" | wc -c) -lt 80 ]] || fail "the error for a long token is long"
+  [[ -s "$work/out" ]] && fail "output for a script with a bad token"
+done
 
 # A key script that cannot be read, or is neither a regular file nor a pipe: one line and the
 # usage on standard error, status 2, nothing run.

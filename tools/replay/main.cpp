@@ -7,6 +7,7 @@
 
 #include "console/clock.h"
 #include "console/headless/headless.h"
+#include "console/palette.h"
 #include "console/run.h"
 #include "console/screen_report.h"
 #include "console/screen_state.h"
@@ -20,12 +21,38 @@
 #include <io.h>
 #endif
 
+namespace {
+
+// Standard output flushed; false, said on standard error, when it could not be written (closed,
+// a full disk): a report or a help that is lost must not pass for one that was read. A reader
+// that went away ends this process by SIGPIPE, as for any filter.
+bool flushedOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "quorbel-replay: cannot write standard output: %s\n",
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// A bad token or an unreadable script met while the keys were being taken.
+int badKeys(const replay::KeySource& keys) {
+    std::fprintf(stderr, "%s\n%s\n", keys.error().c_str(), replay::Usage);
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #ifdef _WIN32
     // The report's bytes as on Linux: a line ends in LF alone.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty()) {
+        std::fprintf(stderr, "%s\n", replay::Usage);
+        return 2;
+    }
     std::string error;
     auto options = replay::parseOptions(arguments, error);
     if (!options) {
@@ -34,17 +61,36 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(replay::Help, stdout);
-        return 0;
+        return flushedOutput() ? 0 : 2;
     }
+    if (options->palette) {
+        // The one place the test drivers read the colours from.
+        for (const console::Rgb& rgb : console::VgaPalette) {
+            std::printf("%02X%02X%02X\n", rgb.r, rgb.g, rgb.b);
+        }
+        return flushedOutput() ? 0 : 2;
+    }
+    replay::KeySource& keys = options->keys;
     if (options->decodeOnly) {
         // The benchmark's reference: the cost of reading and decoding the script alone.
-        std::printf("%zu keys\n", options->keys.size());
-        return 0;
+        std::size_t count = 0;
+        for (console::ScriptStep step; keys.next(step);) {
+            ++count;
+        }
+        if (!keys.error().empty()) {
+            return badKeys(keys);
+        }
+        std::printf("%zu keys\n", count);
+        return flushedOutput() ? 0 : 2;
     }
     console::fixTimeOfDay(options->clockHundredths);
     offerPointing();
-    console::setPresenter(console::makeScriptPresenter(std::move(options->keys)));
+    console::setPresenter(console::makeStreamedScriptPresenter(
+        [&keys](console::ScriptStep& step) { return keys.next(step); }));
     console::RunOutcome outcome = console::runProgram(quorbelMain);
+    if (!keys.error().empty()) {
+        return badKeys(keys);
+    }
 
     console::Frame frame = console::currentFrame();
     if (options->text) {
@@ -53,11 +99,7 @@ int main(int argc, char** argv) {
     if (options->colors) {
         std::fputs(console::screenColors(frame).c_str(), stdout);
     }
-    // A report that cannot be written (standard output closed, disk full) must not pass for
-    // an empty one. A reader that went away ends this process by SIGPIPE, as for any filter.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "quorbel-replay: cannot write standard output: %s\n",
-                     std::strerror(errno));
+    if (!flushedOutput()) {
         return 2;
     }
     if (!options->pngPath.empty() && !console::writePng(frame, options->pngPath)) {

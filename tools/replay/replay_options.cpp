@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -17,37 +16,45 @@
 namespace replay {
 
 const char* const Usage =
-    "usage: quorbel-replay [--clock HH:MM:SS.CC] [--png FILE] [--text] [--colors] "
-    "[--keys FILE] KEY... (--help: every option and token)";
+    "usage: quorbel-replay [OPTION]... KEY...  (-h, --help: its options and tokens)";
 
 const char* const Help = R"(usage: quorbel-replay [OPTION]... KEY...
 
-Runs the game headless, fed the keys in order, and reports its screen when they run out (if the
-game ends first, as it stood just before the display was restored). With no report option it
-only runs them, and its status says how the game ended.
+Runs the game headless, fed the keys in order, and reports its screen when they
+run out (if the game ends first, as it stood just before the display was
+restored). With no report option it only runs them, and its status says how the
+game ended.
 
 Options:
-  --text          print the 30 rows of the text grid (UTF-8): a cell's character while its
-                  pixels show exactly that glyph, a space for a blank cell, a light shade (U+2591)
-                  for other pixels
-  --colors        print the colour of each cell's character as a hex digit (0-f), '.' for a
-                  blank cell, '#' for other pixels
+  --text          print the 30 rows of the text grid (UTF-8): a cell's
+                  character while its pixels show exactly that glyph, a space
+                  for a blank cell, a light shade (U+2591) for other pixels
+  --colors        print the colour of each cell's character as a hex digit
+                  (0-f), '.' for a blank cell, '#' for other pixels
   --png FILE      write the screen as a 640x480 PNG in the VGA palette
   --clock HH:MM:SS.CC
-                  fix the time of day (hours below 24), so that a random board can be reproduced
-  --keys FILE     read more tokens from FILE, separated by white space, in its place among the keys
-  --help          print this help and exit
+                  fix the time of day (hours below 24), so that a random board
+                  can be reproduced
+  --keys FILE     read more tokens from FILE (a file or a pipe, read as the
+                  game takes them), separated by white space, in its place
+                  among the keys
+  --palette       print the screen's 16 colours, one a line as RRGGBB, and exit
+  -h, --help      print this help and exit
 
 Keys (tokens; names in any case):
   Up Down Left Right Enter Esc   the keys the game tests
   c               one character stands for itself: 1, q, Q, x, a space...
   0xNN            the byte NN in hex (0x0d is Enter, 0x1b Escape, 0x03 Ctrl+C)
-  ext:0xNN        an extended key: byte 0, then the scan code NN (ext:0x4d is Right)
-  click:X,Y       a click or a tap at screen pixel X,Y (X 0-639, Y 0-479, decimal), turned into
-                  the keys it stands for on the screen then shown, as in every presenter
+  ext:0xNN        an extended key: byte 0, then the scan code NN (ext:0x4d is
+                  Right)
+  click:X,Y       a click or a tap at screen pixel X,Y (X 0-639, Y 0-479,
+                  decimal), turned into the keys it stands for on the screen
+                  then shown, as in every presenter
 
-Exit status: 0 when the keys ran out or the game ended normally (Q in play), 1 after a fatal
-run-time error, 2 for a bad option or token, or a report that could not be written.
+Exit status: 0 when the keys ran out or the game ended normally (Q in play), 1
+after a fatal run-time error, 2 for a bad option or token (in a key script, as
+the game reaches it), a key script that cannot be read, or output that could
+not be written.
 
 Example: quorbel-replay --text 1 Right Right Enter Down Enter
 )";
@@ -129,11 +136,12 @@ std::optional<long> parseClock(const std::string& text) {
 bool readStep(std::string_view token, console::ScriptStep& step);
 
 bool addToken(Options& options, std::string_view token, std::string& error) {
-    if (!readStep(token, options.keys.emplace_back())) {
-        options.keys.pop_back();
+    console::ScriptStep step;
+    if (!readStep(token, step)) {
         error = "quorbel-replay: not a key: '" + std::string(token) + "'";
         return false;
     }
+    options.keys.add(step);
     return true;
 }
 
@@ -143,9 +151,9 @@ constexpr int ScriptOpenFlags = O_RDONLY | O_BINARY;  // the bytes as they are, 
 constexpr int ScriptOpenFlags = O_RDONLY | O_CLOEXEC;
 #endif
 
-// The whole of a key script. Only a regular file or a pipe is a script: a folder or a device
-// would read as no keys at all, or as keys without end.
-bool readScript(const std::string& path, std::string& text, std::string& error) {
+// A key script open for reading. Only a regular file or a pipe is a script: a folder or a
+// device would read as no keys at all, or as keys without end.
+bool openScript(const std::string& path, Options& options, std::string& error) {
     auto failed = [&](const char* why) {
         error = "quorbel-replay: cannot read key script '" + path + "': " + why;
         return false;
@@ -159,68 +167,7 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
         ::close(fd);
         return failed("not a regular file or a pipe");
     }
-    if (S_ISREG(info.st_mode)) {
-        text.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[65536];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            int cause = errno;
-            ::close(fd);
-            return failed(std::strerror(cause));
-        }
-        if (count == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return true;
-}
-
-// A space, or a tab, line feed, vertical tab, form feed or carriage return (9 to 13).
-constexpr std::array<bool, 256> Spaces = [] {
-    std::array<bool, 256> spaces{};
-    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
-        spaces[c] = true;
-    }
-    return spaces;
-}();
-bool isSpace(char c) {
-    return Spaces[static_cast<unsigned char>(c)];
-}
-
-// The script's tokens, separated by white space, in their order.
-bool addScript(Options& options, std::string_view text, std::string& error) {
-    // Counted first, so that the list of keys is made once at its size.
-    std::size_t tokens = 0;
-    bool inToken = false;
-    for (char c : text) {
-        bool space = isSpace(c);
-        tokens += !space && !inToken;
-        inToken = !space;
-    }
-    options.keys.reserve(options.keys.size() + tokens);
-    const char* at = text.data();
-    const char* end = at + text.size();
-    while (at != end) {
-        while (at != end && isSpace(*at)) {
-            ++at;
-        }
-        const char* start = at;
-        while (at != end && !isSpace(*at)) {
-            ++at;
-        }
-        if (at != start &&
-            !addToken(options, std::string_view(start, static_cast<std::size_t>(at - start)),
-                      error)) {
-            return false;
-        }
-    }
+    options.keys.addScript(fd, path);
     return true;
 }
 
@@ -287,8 +234,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         bool hasValue = i + 1 < arguments.size();
-        if (argument == "--help") {
+        if (argument == "-h" || argument == "--help") {
             options.help = true;
+        } else if (argument == "--palette") {
+            options.palette = true;
         } else if (argument == "--text") {
             options.text = true;
         } else if (argument == "--colors") {
@@ -310,8 +259,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
                     return std::nullopt;
                 }
             } else {
-                std::string script;
-                if (!readScript(value, script, error) || !addScript(options, script, error)) {
+                if (!openScript(value, options, error)) {
                     return std::nullopt;
                 }
             }

@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "console/headless/headless.h"
+#include "tools/replay/key_source.h"
 
 namespace replay {
 
 struct Options {
-    std::optional<long> clockHundredths;    // --clock HH:MM:SS.CC
-    std::string pngPath;                    // --png FILE
-    bool text = false;                      // --text
-    bool colors = false;                    // --colors
-    bool help = false;                      // --help
-    std::vector<console::ScriptStep> keys;  // KEY... and the tokens of --keys FILE
+    std::optional<long> clockHundredths;  // --clock HH:MM:SS.CC
+    std::string pngPath;                  // --png FILE
+    bool text = false;                    // --text
+    bool colors = false;                  // --colors
+    bool help = false;                    // -h, --help
+    bool palette = false;                 // --palette
+    KeySource keys;                       // KEY... and the tokens of --keys FILE
     bool decodeOnly = false;  // --decode-only (not in the usage): read the keys, run nothing
 };
 

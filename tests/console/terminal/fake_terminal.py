@@ -19,7 +19,7 @@ import fcntl
 import time
 import zlib
 
-from tmux_terminal import DEADLINE, Replay, VGA, processes, wait_for
+from tmux_terminal import DEADLINE, Replay, VGA, load_palette, processes, wait_for
 
 COLUMNS, ROWS, CELL_W, CELL_H = 100, 40, 8, 16
 
@@ -224,6 +224,7 @@ def main():
     if sys.argv[1] == "--list":
         print("\n".join(CASES))
         return
+    load_palette(sys.argv[3])
     CASES[sys.argv[1]](*sys.argv[2:4])
     print(f"{sys.argv[1]}: ok")
 

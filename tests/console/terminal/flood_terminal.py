@@ -10,7 +10,7 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "support"))
 
-from tmux_terminal import Replay, Terminal, wait_for  # noqa: E402
+from tmux_terminal import Replay, Terminal, load_palette, wait_for  # noqa: E402
 from flood import flood_tokens  # noqa: E402
 
 CHUNK = 250  # keys per send-keys call
@@ -19,6 +19,7 @@ TMUX_NAMES = {"Esc": "Escape"}
 
 def main():
     quorbel, replay_tool = sys.argv[1:3]
+    load_palette(replay_tool)
     term = Terminal("flood", 80, 30)
     try:
         term.start([quorbel])

@@ -7,7 +7,7 @@ import sys
 import time
 
 from tmux_terminal import (LOWER_HALF, UPPER_HALF, Replay, Terminal, board_from_replay,
-                           board_from_terminal, used_extent, wait_for)
+                           board_from_terminal, load_palette, processes, used_extent, wait_for)
 
 TRUECOLOR = {"COLORTERM": "truecolor"}
 FULL_BLOCK = "\u2588"
@@ -323,7 +323,9 @@ def fatal_report(columns, rows, report_row, person, stdin=None, stdout=None):
             else:
                 wait_for("the prompt", lambda: "Hit any key to return to system" in term.text())
                 assert line in term.text()
-            time.sleep(1)  # the report pauses, then drops what was typed before it waits
+            # The report pauses, then drops what was typed before it waits for a key.
+            wait_for("the report's wait for a key",
+                     lambda: processes.waiting_for_input(term.program_pid()))
             assert not os.path.exists(os.path.join(term.workdir, "status"))  # still waiting
             term.keys("x")
         assert term.exit_status() == 1
@@ -393,6 +395,7 @@ def main():
         print("\n".join(CASES))
         return
     case, quorbel, replay_tool, fatal_program = sys.argv[1:5]
+    load_palette(replay_tool)
     run, columns, rows = CASES[case]
     term = Terminal(case, columns, rows)
     try:

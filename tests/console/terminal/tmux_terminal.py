@@ -15,13 +15,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from png_reader import read_png  # noqa: E402
 import processes  # noqa: E402  (the tmux server ends with the driver, on every path)
 
-VGA = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
-       (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
-       (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
+VGA = []  # the 16 colours as (r, g, b), as the replay tool prints them (load_palette)
 # ANSI numbers red-green-blue, VGA blue-green-red.
 ANSI_TO_VGA = [(a & 8) | ((a & 1) << 2) | (a & 2) | ((a & 4) >> 2) for a in range(16)]
 UPPER_HALF, LOWER_HALF = "\u2580", "\u2584"
 DEADLINE = float(os.environ.get("QUORBEL_TEST_DEADLINE", "20"))
+
+
+def load_palette(replay_tool):
+    """Reads the game's palette from the replay tool, once: the drivers write no colour."""
+    if not VGA:
+        out = subprocess.run([replay_tool, "--palette"], check=True, capture_output=True,
+                             text=True).stdout.split()
+        VGA.extend(tuple(int(rgb[i:i + 2], 16) for i in (0, 2, 4)) for rgb in out)
+    return VGA
 
 
 class Cell:
@@ -121,6 +128,7 @@ class Replay:
     """What quorbel-replay shows for the keys: text, colours and pixels."""
 
     def __init__(self, replay_tool, keys, workdir):
+        load_palette(replay_tool)
         png = os.path.join(workdir, "replay.png")
         tokens = [{"Escape": "Esc", "C-c": "0x03"}.get(key, key) for key in keys]
         out = subprocess.run([replay_tool, "--text", "--colors", "--png", png] + tokens,

@@ -15,8 +15,20 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../../..");
 export const webDir = process.env.QUORBEL_WEB_DIR || path.join(root, "build/web-test/site");
 const replayTool = process.env.QUORBEL_REPLAY || path.join(root, "build/release/quorbel-replay");
-// The desktop icon at the page's size, drawn by the native build beside its replay tool.
-export const desktopIconFile = path.join(path.dirname(replayTool), "icons/256x256/quorbel.png");
+// The desktop icon at `size` pixels, as the native build beside the replay tool cuts it from its
+// screen of play (app/CMakeLists.txt), as { width, height, rgba }.
+export function desktopIcon(size) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quorbel-icon-"));
+  try {
+    const file = path.join(dir, "icon.png");
+    const tools = path.dirname(replayTool);
+    execFileSync(path.join(tools, "quorbel-icon"),
+                 [path.join(tools, "icons/screen.png"), String(size), file]);
+    return decodePngImage(fs.readFileSync(file));
+  } finally {
+    fs.rmSync(dir, { recursive: true });
+  }
+}
 
 // Node's test runner starts each test file in a process of its own, and does not end them when
 // it is ended itself: should the runner go, this process goes too, and its browser with it
@@ -38,21 +50,44 @@ const mimeTypes = {
   ".webmanifest": "application/manifest+json",
 };
 
-// A static server for the built page on 127.0.0.1 at a free port.
-export async function startServer() {
+// A static server of a site folder on 127.0.0.1 at a free port, as a static host serves one:
+// the folder's files below `prefix` (the host's root by default), anything else 404. With
+// `cacheControl` other than no-store, it answers a request that names the file's ETag with 304,
+// as hosts do. close() ends it, open connections too; serve() puts another folder at its address;
+// `requests` holds every path asked for.
+export async function startServer({ dir = webDir, prefix = "/", cacheControl = "no-store" } = {}) {
+  let root = dir;
+  const requests = [];
   const server = http.createServer((request, response) => {
-    const name = new URL(request.url, "http://localhost").pathname.slice(1) || "index.html";
-    const file = path.join(webDir, path.normalize(name));
+    const pathname = new URL(request.url, "http://localhost").pathname;
+    requests.push(pathname);
+    const name = pathname.startsWith(prefix) ? pathname.slice(prefix.length) || "index.html" : "";
+    const file = path.join(root, path.normalize(name));
     const type = mimeTypes[path.extname(file)];
-    if (!file.startsWith(webDir) || !type || !fs.existsSync(file)) {
+    if (!name || !file.startsWith(root) || !type || !fs.existsSync(file)) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" });
+    const stat = fs.statSync(file);
+    const etag = `"${stat.size}-${stat.mtimeMs}"`;
+    const headers = { "Content-Type": type, "Cache-Control": cacheControl, ETag: etag };
+    if (cacheControl !== "no-store" && request.headers["if-none-match"] === etag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}${prefix}`,
+    requests,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+    serve: (folder) => { root = folder; },
+  };
 }
 
 function chromiumPath() {

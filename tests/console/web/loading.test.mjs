@@ -1,10 +1,9 @@
 // The page before the game runs: the loading notice, a load that fails and its retry, the icon
 // and the manifest that make it an app of its own, and the fullscreen button.
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import { describe, test } from "node:test";
 
-import { decodePngImage, desktopIconFile, pressKeys, replayPixels, sharedGame,
+import { decodePngImage, desktopIcon, pressKeys, replayPixels, sharedGame,
          waitForCanvas } from "./harness.mjs";
 
 const openShared = sharedGame();
@@ -74,11 +73,10 @@ describe("loading", () => {
 });
 
 describe("an app of its own", () => {
-  test("its icon, in the tab and in the manifest, is the desktop icon", async () => {
+  test("its icons, in the tab and in the manifest, are the desktop icon", async () => {
     const game = await openShared();
     try {
       const { page } = game;
-      const desktopIcon = decodePngImage(fs.readFileSync(desktopIconFile));
       const fetchPng = async (url) => {
         const response = await page.request.get(url);
         assert.equal(response.status(), 200, url);
@@ -95,11 +93,15 @@ describe("an app of its own", () => {
       assert.equal(manifest.name, "Quorbel");
       assert.equal(manifest.display, "kStandalone");
       assert.equal(manifest.backgroundColor, "rgba(0,0,0,1)");
-      assert.ok(manifest.icons.length >= 1, "the manifest names its icon");
-      for (const url of [...links, ...manifest.icons.map((icon) => icon.url)]) {
+      // Each declared size is the picture's, and there are the sizes an installed app's icons
+      // are made from.
+      const declared = manifest.icons.map((icon) => icon.sizes);
+      assert.ok(["192x192", "512x512"].every((size) => declared.includes(size)), `${declared}`);
+      const icons = [...links.map((url) => ({ url })), ...manifest.icons];
+      for (const { url, sizes } of icons) {
         const icon = await fetchPng(url);
-        assert.deepEqual([icon.width, icon.height], [desktopIcon.width, desktopIcon.height], url);
-        assert.ok(icon.rgba.equals(desktopIcon.rgba), `${url} is the desktop icon`);
+        assert.equal(sizes ?? `${icon.width}x${icon.width}`, `${icon.width}x${icon.height}`, url);
+        assert.ok(icon.rgba.equals(desktopIcon(icon.width).rgba), `${url} is the desktop icon`);
       }
       // Chromium would install it (its test profile is incognito, where none is installed).
       const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");

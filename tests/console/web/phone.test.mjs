@@ -185,6 +185,44 @@ describe("the pad", () => {
     }
   });
 
+  test("a second held arrow repeats until its own touch lets go, not the first's", async () => {
+    const game = await openShared(phone(Portrait), (page) => page.clock.install());
+    try {
+      const { page } = game;
+      const session = await page.context().newCDPSession(page);
+      // Touches by id: a start names every touch down, an end the ones that let go.
+      const touches = (type, points) => session.send("Input.dispatchTouchEvent",
+                                                     { type, touchPoints: points });
+      const centre = async (key, id) => {
+        const box = await page.locator(`#pad [data-key="${key}"]`).boundingBox();
+        return { x: box.x + box.width / 2, y: box.y + box.height / 2, id };
+      };
+      // Into play, the frame at the right edge, where a held Right moves it no further.
+      const start = ["1", "Enter", "Right", "Right", "Right", "Right"];
+      for (const token of start) await tapPad(page, token);
+      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+      const right = await centre("ArrowRight", 0);
+      const left = await centre("ArrowLeft", 1);
+      await touches("touchStart", [right]);
+      await page.clock.runFor(100);
+      await touches("touchStart", [right, left]);
+      await page.clock.runFor(100);
+      await touches("touchEnd", [right]);  // Right lets go; Left is still held
+      let keys = [...start, "Right", "Left"];
+      await waitForCanvas(page, replayPixels(keys));
+      await page.clock.runFor(400 + 33);
+      keys = [...keys, "Left", "Left"];
+      await waitForCanvas(page, replayPixels(keys));
+      await touches("touchEnd", []);
+      await page.clock.runFor(2000);
+      await waitForCanvas(page, replayPixels(keys));
+      await session.detach();
+      assert.deepEqual(game.problems, []);
+    } finally {
+      await game.close();
+    }
+  });
+
   test("the veil says Tap to play, and the pad clears it", () =>
     withPhone(Portrait, async (page) => {
       const notice = page.locator("#focus-notice");

@@ -12,7 +12,7 @@ build="$root/build/web-test"
 export QUORBEL_REPLAY="$(realpath "${1:-$root/build/release/quorbel-replay}")"
 tests=("${@:2}")
 for i in "${!tests[@]}"; do tests[i]="$(realpath "${tests[i]}")"; done
-[[ ${#tests[@]} -eq 0 ]] && tests=("$here"/{screens,page,pointing,phone,loading,server}.test.mjs)
+[[ ${#tests[@]} -eq 0 ]] && tests=("$here"/{screens,page,pointing,phone,loading,offline,server}.test.mjs)
 export QUORBEL_WEB_DIR="$build/site"
 
 cd "$root"

@@ -1,5 +1,5 @@
-// scripts/serve-web serves the page's own files and nothing else, lists no folder, and answers
-// only requests addressed to this machine by name.
+// scripts/serve-web serves the page's own files and nothing else, lists no folder, answers
+// only requests addressed to this machine by name, and turns away malformed and slow requests.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -12,7 +12,8 @@ import { fileURLToPath } from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../../..");
 const site = path.join(root, "build/web-test/site");
-// A folder in the site, made for this test: a server that lists folders would list it.
+// A folder in the site, made for this test once the site is built (the build keeps nothing
+// but the page's files there): a server that lists folders would list it.
 const folder = path.join(site, "server-test-folder");
 
 let server;
@@ -21,8 +22,6 @@ let port;
 // The script as a person starts it (the page tests' build, a free port), in a process group of
 // its own so that it ends with its children on every path.
 before(async () => {
-  fs.mkdirSync(folder, { recursive: true });
-  fs.writeFileSync(path.join(folder, "note.txt"), "not the page's\n");
   server = spawn(path.join(root, "scripts/serve-web"), ["0", "web-test"],
                  { detached: true, stdio: ["ignore", "pipe", "pipe"],
                    env: { ...process.env, PYTHONUNBUFFERED: "1" } });
@@ -43,6 +42,8 @@ before(async () => {
     });
     server.on("exit", (code) => reject(new Error(`the server ended (${code}):\n${errors}`)));
   });
+  fs.mkdirSync(folder, { recursive: true });
+  fs.writeFileSync(path.join(folder, "note.txt"), "not the page's\n");
 });
 
 after(() => {
@@ -51,7 +52,7 @@ after(() => {
 });
 
 // One request as raw HTTP/1.1 text, so that the Host header is whatever the case says (or
-// missing); the status and the body.
+// missing, or given twice as ["a", "b"]); the status and the body.
 function request(target, host) {
   return new Promise((resolve, reject) => {
     const socket = net.connect(port, "127.0.0.1");
@@ -65,7 +66,8 @@ function request(target, host) {
       resolve({ status, type, body });
     });
     socket.on("error", reject);
-    const hostLine = host === null ? "" : `Host: ${host.replace("PORT", port)}\r\n`;
+    const hosts = host === null ? [] : [host].flat();
+    const hostLine = hosts.map((name) => `Host: ${name.replace("PORT", port)}\r\n`).join("");
     socket.end(`GET ${target} HTTP/1.1\r\n${hostLine}Connection: close\r\n\r\n`);
   });
 }
@@ -75,7 +77,8 @@ describe("scripts/serve-web", () => {
   const served = [
     ["/", "text/html"], ["/index.html", "text/html"], ["/quorbel.js", "text/javascript"],
     ["/quorbel.wasm", "application/wasm"], ["/icon.png", "image/png"],
-    ["/manifest.webmanifest", "application/manifest+json"],
+    ["/icon-192.png", "image/png"], ["/icon-512.png", "image/png"],
+    ["/manifest.webmanifest", "application/manifest+json"], ["/service-worker.js", "text/javascript"],
   ];
   test("serves the site's files", async () => {
     for (const [target, type] of served) {
@@ -111,6 +114,59 @@ describe("scripts/serve-web", () => {
       const response = await request("/", host);
       assert.equal(response.status, status, `Host ${host}`);
       if (status !== 200) assert.doesNotMatch(response.body, /Quorbel/, `Host ${host}`);
+    }
+  });
+
+  test("answers a NUL byte in the path or a second Host header with 400", async () => {
+    const cases = [
+      ["/index.html%00.png", local], ["/%00", local], ["/icon.png%00", local],
+      ["/", [local, "evil.example"]], ["/", ["evil.example", local]], ["/", [local, local]],
+    ];
+    for (const [target, host] of cases) {
+      const response = await request(target, host);
+      assert.equal(response.status, 400, `${target} Host ${host}`);
+      assert.doesNotMatch(response.body, /Quorbel|Traceback/, `${target} Host ${host}`);
+    }
+  });
+
+  test("cuts off headers that arrive too slowly", async () => {
+    // One byte of a header every 100 ms (a line may be long, so this could go on for hours), for
+    // as long as the server keeps the connection: it must end it within a few seconds,
+    // unanswered. The deadline only guards against a server that never does.
+    const socket = net.connect(port, "127.0.0.1");
+    let response = "";
+    socket.setEncoding("latin1");
+    socket.on("data", (data) => { response += data; });
+    socket.on("error", () => {});
+    const ended = new Promise((resolve) => socket.on("close", resolve));
+    await new Promise((resolve) => socket.on("connect", resolve));
+    socket.write(`GET / HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nX-Slow: `);
+    const started = Date.now();
+    let closed = false;
+    ended.then(() => { closed = true; });
+    while (!closed && Date.now() - started < 30_000) {
+      if (!socket.destroyed) socket.write("a");
+      await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 100))]);
+    }
+    socket.destroy();
+    assert.ok(closed, "the server still held the connection after 30 s");
+    assert.doesNotMatch(response, /^HTTP\/1\.[01] 200/);
+  });
+
+  test("says in one line that its port is in use, and ends with a failure", async () => {
+    const second = spawn(path.join(root, "scripts/serve-web"), [String(port), "web-test"],
+                         { detached: true, stdio: ["ignore", "pipe", "pipe"] });
+    let out = "";
+    let errors = "";
+    second.stdout.on("data", (data) => { out += data; });
+    second.stderr.on("data", (data) => { errors += data; });
+    try {
+      const code = await new Promise((resolve) => second.on("exit", resolve));
+      assert.notEqual(code, 0, errors);
+      assert.match(errors, new RegExp(`^serve-web: cannot serve on 127\\.0\\.0\\.1:${port}: .+\n$`));
+      assert.equal(out, "");
+    } finally {
+      if (second.exitCode === null) process.kill(-second.pid, "SIGTERM");
     }
   });
 });

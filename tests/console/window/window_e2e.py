@@ -61,36 +61,69 @@ def wait_until(what, attempt, deadline=DEADLINE):
         time.sleep(POLL)
 
 
-class XServer:
-    """Xvfb on a free display number (it picks one itself), optionally with a window manager."""
+# The window managers the cases run under: each one's command, and files for its home. evilwm's
+# default font needs xfonts-base, and "fixed" is built into every X server; fluxbox would set its
+# wallpaper with a helper that fails here and leaves a message window of its own behind.
+WINDOW_MANAGERS = {"evilwm": (["evilwm", "-fn", "fixed"], {}), "openbox": (["openbox"], {}),
+                   "fluxbox": (["fluxbox"], {".fluxbox/overlay": "background: none\n"}),
+                   "icewm": (["icewm"], {})}
 
-    def __init__(self, tmp, window_manager=False, renderer="default"):
+
+class XServer:
+    """Xvfb on a free display number (it picks one itself), optionally with a window manager
+    (one of WINDOW_MANAGERS, or evilwm for True)."""
+
+    def __init__(self, tmp, window_manager=False, renderer="default", screen=SCREEN):
         self.process = self.window_manager = None
         self.renderer = renderer
+        self.screen = screen
         try:
-            self._start(tmp, window_manager)
+            self._start(tmp, "evilwm" if window_manager is True else window_manager)
         except BaseException:
             self.close()
             raise
 
     def _start(self, tmp, window_manager):
-        self.process, self.display = xvfb.start(f"{SCREEN[0]}x{SCREEN[1]}", deadline=DEADLINE,
+        self.process, self.display = xvfb.start(f"{self.screen[0]}x{self.screen[1]}",
+                                                deadline=DEADLINE,
                                                 stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
         self.env = xvfb.environment(self.display)
         if self.renderer != "default":
             self.env["SDL_RENDER_DRIVER"] = self.renderer
         if window_manager:
-            # "fixed" is built into every X server: evilwm's default font needs xfonts-base.
+            # A home of its own, where fluxbox and icewm write their first settings.
+            home = os.path.join(tmp, "home")
+            command, files = WINDOW_MANAGERS[window_manager]
+            for name, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(home, name)), exist_ok=True)
+                with open(os.path.join(home, name), "w") as file:
+                    file.write(text)
+            os.makedirs(home, exist_ok=True)
             self.window_manager = processes.start(
-                ["evilwm", "-fn", "fixed"], env=self.env, stdout=subprocess.DEVNULL,
-                stderr=open(os.path.join(tmp, "wm.log"), "w"))
+                command, env=dict(self.env, HOME=home),
+                stdout=subprocess.DEVNULL, stderr=open(os.path.join(tmp, "wm.log"), "w"))
             wait_until("the window manager", self._managed)
 
     def _managed(self, reason):
-        # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
-        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+        # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window,
+        # and the work area it leaves to windows with _NET_WORKAREA.
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"],
+                       check=False)
         reason.append(out.strip())
-        return True if "window id" in out else None
+        return True if "window id" in out and "_NET_WORKAREA(CARDINAL)" in out else None
+
+    def work_area(self):
+        """The work area's size as the window manager says."""
+        out = self.run(["xprop", "-root", "_NET_WORKAREA"])
+        values = [int(word) for word in out.split("=", 1)[1].replace(",", " ").split()]
+        return values[2], values[3]
+
+    def frame(self, window):
+        """The width and height the window manager's frame adds to the window."""
+        out = self.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"])
+        left, right, top, bottom = (int(word) for word in
+                                    out.split("=", 1)[1].replace(",", " ").split())
+        return left + right, top + bottom
 
     def run(self, command, check=True):
         done = subprocess.run(command, env=self.env, capture_output=True, text=True)
@@ -229,6 +262,12 @@ class Tools:
             subprocess.run([self.replay, "--png", path, *tokens], check=True)
             self.pictures[key] = path
         return self.pictures[key]
+
+    def palette(self):
+        """The game's 16 colours as 0xRRGGBB, as the replay tool prints them."""
+        out = subprocess.run([self.replay, "--palette"], check=True, capture_output=True,
+                             text=True).stdout.split()
+        return [int(rgb, 16) for rgb in out]
 
 
 def whole_scale_placement(width, height):
@@ -377,7 +416,8 @@ def case_icon(tools, x):
                 check(argb[y * width + x_] == want,
                       f"icon pixel {x_},{y} is {argb[y * width + x_]:08X}, want {want:08X}")
         colours = {value & 0xFFFFFF for value in argb if value >> 24}
-        check({0xAA0000, 0x55FFFF, 0x00AA00} <= colours,
+        palette = tools.palette()
+        check({palette[4], palette[11], palette[2]} <= colours,  # outline, lit cell, frame
               "the icon shows no board with lit cells, outlines and the frame")
     finally:
         game.close()
@@ -684,9 +724,359 @@ def case_stdin_stream(tools, x):
         game.close()
 
 
+def wmctrl(x, window, action):
+    """Has the window manager put the window in or out of fullscreen by itself."""
+    x.run(["wmctrl", "-i", "-r", window, "-b", f"{action},fullscreen"])
+
+
+def case_follow_fullscreen(tools, x):
+    """The window manager puts the window in and out of fullscreen by itself: F11 and Alt+Enter
+    then act from the state the window is really in."""
+    game = Game(tools, x)
+    try:
+        x.run(["xdotool", "mousemove", "10", "10"])
+        x.run(["xdotool", "windowactivate", "--sync", game.window])
+        game.type_tokens(["1"])
+        windowed = game.expect(["1"])
+        width, height = x.screen
+        full = dict(scale=2, left=(width - 1280) // 2, top=(height - 960) // 2, width=width,
+                    height=height)
+        back = dict(scale=windowed["scale"], width=windowed["width"], height=windowed["height"])
+        for what, act, placement in [
+                ("the window manager's fullscreen", lambda: wmctrl(x, game.window, "add"), full),
+                ("F11 out of it", lambda: game.key("F11"), back),
+                ("F11 into fullscreen", lambda: game.key("F11"), full),
+                ("the window manager taking it out", lambda: wmctrl(x, game.window, "remove"),
+                 back),
+                ("Alt+Enter into fullscreen", lambda: game.key("alt+Return"), full),
+                ("the window manager's fullscreen again", lambda: wmctrl(x, game.window, "add"),
+                 full),
+                ("Alt+Enter out of it", lambda: game.key("alt+Return"), back)]:
+            act()
+            game.expect(["1"], f"the picture after {what}", **placement)
+    finally:
+        game.close()
+
+
+def fill_case(opening_scale, fullscreen):
+    """The window opens at the largest whole scale that fits the work area with the window
+    manager's frame; fullscreen shows `fullscreen`: a whole scale ("scale", N), or the picture
+    filling the screen sharp ("filled", left, top, width, height), where a click still hits the
+    screen pixel under it."""
+
+    def run(tools, x):
+        game = Game(tools, x)
+        try:
+            windowed = game.expect([], "the window as it opens", scale=opening_scale, left=0,
+                                   top=0)
+            work = x.work_area()
+            frame = x.frame(game.window)
+            check(windowed["width"] + frame[0] <= work[0] and
+                  windowed["height"] + frame[1] <= work[1] and
+                  (640 * (opening_scale + 1) + frame[0] > work[0] or
+                   480 * (opening_scale + 1) + frame[1] > work[1]),
+                  f"scale {opening_scale} in a work area of {work} with a frame of {frame}")
+            x.run(["xdotool", "mousemove", "10", "10"])
+            x.run(["xdotool", "windowactivate", "--sync", game.window])
+            game.key("F11")
+            width, height = x.screen
+            if fullscreen[0] == "scale":
+                scale = fullscreen[1]
+                game.expect([], "the fullscreen picture", scale=scale,
+                             left=(width - 640 * scale) // 2, top=(height - 480 * scale) // 2,
+                             width=width, height=height)
+                return
+            left, top, fill_width, fill_height = fullscreen[1:]
+            exact = [] if x.renderer == "opengl" else ["exact"]
+
+            def shown(tokens):
+                def attempt(reason):
+                    check(game.process.poll() is None,
+                          f"quorbel ended with status {game.process.returncode}: {game.stderr()}")
+                    status, out = game.probe("filled", tools.replay_png(tokens), str(left),
+                                             str(top), str(fill_width), str(fill_height), *exact)
+                    reason.append(out.strip())
+                    return True if status == 0 else None
+                return attempt
+
+            try:
+                wait_until("the title filling the screen", shown([]))
+                # The first menu line, clicked on the middle of one of its screen pixels.
+                x.run(["xdotool", "mousemove", "--window", game.window,
+                       str(left + (160 * fill_width + fill_width // 2) // 640),
+                       str(top + (184 * fill_height + fill_height // 2) // 480), "click", "1"])
+                wait_until("the selection screen after a click on the menu line", shown(["1"]))
+            except Failure:
+                shot = os.path.join(tools.keep, "last-window.ppm")
+                game.probe("shot", shot)
+                print(f"window picture kept in {shot}", file=sys.stderr)
+                raise
+        finally:
+            game.close()
+
+    return run
+
+
+def case_window_class(tools, x):
+    """The desktop entry names the window's class, which is the entry's own name: docks and task
+    bars put the window under the launcher's icon."""
+    game = Game(tools, x)
+    try:
+        out = x.run(["xprop", "-id", game.window, "WM_CLASS"])
+        entry = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                             "data", "org.example.quorbel.desktop")
+        with open(entry) as file:
+            lines = dict(line.strip().split("=", 1) for line in file if "=" in line)
+        name = os.path.basename(entry)[:-len(".desktop")]
+        want = f'WM_CLASS(STRING) = "{name}", "{name}"'
+        check(out.strip() == want, f"{out.strip()}, want {want}")
+        check(lines.get("StartupWMClass") == name,
+              f"the entry's StartupWMClass is {lines.get('StartupWMClass')!r}")
+    finally:
+        game.close()
+
+
+class StoppedServer:
+    """SIGSTOP to a server while the block runs; it is continued on every way out."""
+
+    def __init__(self, process):
+        self.process = process
+
+    def __enter__(self):
+        self.process.send_signal(signal.SIGSTOP)
+        return self
+
+    def __exit__(self, *failure):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGCONT)
+
+
+def end_while_stopped(process, stderr, server, display, how=signal.SIGTERM):
+    """With the display server stopped, `how` ends the game (`process`, its standard error read
+    by `stderr()`) within a second or two (the wait's bound is the test's, not a speed goal):
+    by the signal, with one line that says the window could not be closed."""
+    with StoppedServer(server):
+        process.send_signal(how)
+        try:
+            status = process.wait(10)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"quorbel still runs 10 s after {how.name} to it, the display stopped")
+    lines = stderr().splitlines()
+    want = [f"quorbel: the display {display} did not let the window close within 2 seconds; "
+            "ending without it"]
+    check(status == -how and lines == want, f"status {status}, standard error {lines}")
+
+
+def case_stopped_display(tools, x):
+    """The X server stops answering mid-game (SIGSTOP): SIGTERM still ends the game."""
+    game = Game(tools, x)
+    try:
+        game.type_tokens(["1"])
+        game.expect(["1"])
+        end_while_stopped(game.process, game.stderr, x.process, x.display)
+    finally:
+        game.close()
+
+
+class StallingDisplay:
+    """An X display that passes its first `answered` connections on to a real X server and
+    holds every later one open without a word: a display that stops answering while SDL makes
+    its own connections after the answer check."""
+
+    def __init__(self, real_display, answered):
+        self.real = f"\0/tmp/.X11-unix/X{real_display.lstrip(':')}"
+        self.answered = answered
+        self.accepted = 0
+        self.connections = []
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        for number in range(5700 + os.getpid() % 1000, 7000):
+            try:
+                self.listener.bind(f"\0/tmp/.X11-unix/X{number}")
+                break
+            except OSError:
+                continue
+        else:
+            self.listener.close()
+            raise Failure("no free display number for a stalling display")
+        self.listener.listen(8)
+        self.display = f":{number}"
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections.append(connection)
+            self.accepted += 1
+            if self.accepted <= self.answered:
+                upstream = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                upstream.connect(self.real)
+                self.connections.append(upstream)
+                for one, other in ((connection, upstream), (upstream, connection)):
+                    threading.Thread(target=self._relay, args=(one, other), daemon=True).start()
+
+    @staticmethod
+    def _relay(source, sink):
+        try:
+            while data := source.recv(65536):
+                sink.sendall(data)
+        except OSError:
+            pass
+        for end in (source, sink):
+            try:
+                end.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def close(self):
+        self.listener.shutdown(socket.SHUT_RDWR)
+        self.listener.close()
+        for connection in self.connections:
+            connection.close()
+
+
+def case_stalled_connection(tools, x):
+    """A display that answers the check's connection, or that and SDL's first, and then no
+    more: the game gives the window up after the same 5 s as for a silent display, with the same
+    one line, and goes on headless (keys from standard input)."""
+    for answered in (1, 2):
+        stalling = StallingDisplay(x.display, answered)
+        try:
+            env = dict(x.env, DISPLAY=stalling.display)
+            try:
+                done = processes.run([tools.quorbel], env=env, input=b"1\rq",
+                                     capture_output=True, timeout=DEADLINE)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"answered {answered}: quorbel did not end")
+            note = (f"quorbel: the display {stalling.display} did not answer within 5 seconds; "
+                    "going on without a window\n")
+            check(done.returncode == 0 and done.stdout == b"" and done.stderr == note.encode(),
+                  f"answered {answered}: status {done.returncode}, printed {done.stdout!r} "
+                  f"{done.stderr!r}")
+            check(stalling.accepted > answered,
+                  f"answered {answered}: quorbel made no more connections")
+        finally:
+            stalling.close()
+
+
+class Weston:
+    """weston nested in the X server (its X11 backend), serving Wayland on a socket of its own,
+    and the environment that reaches it through SDL's Wayland driver."""
+
+    def __init__(self, tmp, x):
+        self.runtime = os.path.join(tmp, "runtime")
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        self.env = dict(x.env, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="quorbel-test",
+                        SDL_VIDEODRIVER="wayland")
+        self.process = processes.start(
+            ["weston", "--backend=x11-backend.so", "--socket=quorbel-test", "--width=1024",
+             "--height=768", "--no-config", "--idle-time=0"],
+            env=dict(x.env, XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(tmp, "weston.log"), "w"))
+        try:
+            wait_until("weston's socket", lambda reason: True if os.path.exists(
+                os.path.join(self.runtime, "quorbel-test")) else reason.append("none") or None)
+            self.output = wait_until("weston's output window", lambda reason: (x.run(
+                ["xdotool", "search", "--class", "^Weston Compositor$"], check=False).split()
+                or [None])[0])
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        processes.stop(self.process, 10)
+
+
+def shows_on(tools, x, window, tokens, reason):
+    """Whether an X window (weston's output) shows replay's screen for `tokens` at scale 1
+    somewhere, pixel for pixel."""
+    shot = os.path.join(tools.tmp, "output.ppm")
+    if subprocess.run([tools.probe, "shot", window, shot], env=x.env,
+                      capture_output=True).returncode != 0:
+        reason.append("no picture of the output")
+        return None
+    with open(shot, "rb") as file:
+        data = file.read()
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    pixels = header[3]
+    size, _, expected = read_png(tools.replay_png(tokens))
+    rows = [bytes(channel for pixel in row for channel in pixel[:3]) for row in expected]
+    # The row with the most colours finds the picture, and every row must then be there.
+    key = max(range(480), key=lambda y: len(set(zip(*[iter(rows[y])] * 3))))
+    stride = width * 3
+    for y in range(key, height - 480 + key + 1):
+        at = pixels.find(rows[key], y * stride, (y + 1) * stride)
+        if at >= 0 and (at - y * stride) % 3 == 0:
+            top, left = y - key, (at - y * stride) // 3
+            if all(pixels[(top + r) * stride + left * 3:(top + r) * stride + left * 3 + 1920] ==
+                   rows[r] for r in range(480)):
+                return True
+    reason.append(f"replay's screen for {tokens} is not on weston's output")
+    return None
+
+
+def case_wayland(tools, x):
+    """Under a Wayland compositor (weston nested in the X server): the window shows the game;
+    SIGTERM ends it while the compositor is stopped; its app_id is the desktop entry's name; and
+    a stopped compositor at the start is given up after 5 s with one line, the game going on
+    headless."""
+    weston = Weston(tools.tmp, x)
+    process = None
+    try:
+        stderr_path = os.path.join(tools.tmp, "quorbel.err")
+
+        def stderr():
+            with open(stderr_path) as file:
+                return file.read()
+
+        # Weston draws the pointer into its output: at its top-left corner, on the panel, it
+        # covers nothing of the game's window.
+        x.run(["xdotool", "mousemove", "1", "1"])
+        process = processes.start([tools.quorbel], env=weston.env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=open(stderr_path, "w"))
+
+        def title_shown(reason):
+            check(process.poll() is None, f"quorbel ended: {stderr()}")
+            return shows_on(tools, x, weston.output, [], reason)
+
+        wait_until("the title on weston's output", title_shown)
+        end_while_stopped(process, stderr, weston.process, "quorbel-test")
+        # The window's app_id is the desktop entry's name, as libwayland's log of the requests
+        # shows (keys from standard input, from the first frame on, end the run). SDL's Wayland
+        # video leaves blocks of libdecor's behind, from a plugin it unloads, which LeakSanitizer
+        # can no longer name to suppress them.
+        env = dict(weston.env, WAYLAND_DEBUG="client", ASAN_OPTIONS=(
+            weston.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":"))
+        try:
+            done = processes.run([tools.quorbel], env=env, input=b"1\rq", capture_output=True,
+                                 timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failure("with WAYLAND_DEBUG, quorbel did not end")
+        check(done.returncode == 0 and b'set_app_id("org.example.quorbel")' in done.stderr,
+              f"status {done.returncode}; no app_id set in {done.stderr[-2000:]!r}")
+        with StoppedServer(weston.process):
+            try:
+                done = processes.run([tools.quorbel], env=weston.env, input=b"1\rq",
+                                     capture_output=True, timeout=DEADLINE)
+            except subprocess.TimeoutExpired:
+                raise Failure("with the compositor stopped, quorbel did not end")
+        note = ("quorbel: the display quorbel-test did not answer within 5 seconds; going on "
+                "without a window\n")
+        check(done.returncode == 0 and done.stdout == b"" and done.stderr == note.encode(),
+              f"status {done.returncode}, printed {done.stdout!r} {done.stderr!r}")
+    finally:
+        if process:
+            processes.stop(process, 0)
+        weston.close()
+
+
 BOTH = ("default", "opengl")
 
-# name: (case, window manager (None: no X server), the renderers it runs with)
+# name: (case, window manager (None: no X server; True: evilwm), the renderers it runs with[,
+# the screen's size])
 CASES = {
     "title": (case_title, False, BOTH),
     "play": (case_play, False, BOTH),
@@ -707,22 +1097,44 @@ CASES = {
     "signal_at_start": (case_signal_at_start, None, (None,)),
     "devnull": (case_devnull, False, BOTH),
     "stdin_stream": (case_stdin_stream, False, BOTH),
+    "window_class": (case_window_class, False, ("default",)),
+    "stopped_display": (case_stopped_display, False, BOTH),
+    "stalled_connection": (case_stalled_connection, False, ("default",)),
+    "wayland": (case_wayland, False, ("default",), (1280, 1024)),
 }
+# The window managers people use: each puts the window in and out of fullscreen by itself.
+for _manager in WINDOW_MANAGERS:
+    CASES[f"follow_fullscreen.{_manager}"] = (case_follow_fullscreen, _manager, ("default",),
+                                              (1600, 1000))
+# Common screens, under a window manager with a title bar and one with thin borders: the
+# window opens at the largest whole scale the work area holds with the frame; fullscreen fills
+# a screen where the whole scale would leave a fifth or more unused (1366×768: scale 1 would
+# show 62 % of the height), and keeps the whole scale where it leaves less (1600×1000: 96 %).
+for _manager in ("evilwm", "openbox"):
+    CASES[f"fill_screen.{_manager}.1366x768"] = (
+        fill_case(1, ("filled", 171, 0, 1024, 768)), _manager, BOTH, (1366, 768))
+    CASES[f"fill_screen.{_manager}.1600x1000"] = (
+        fill_case(2, ("scale", 2)), _manager, ("default",), (1600, 1000))
+# icewm's task bar leaves 974 rows, too few for 960 and its 29-pixel frame.
+CASES["fill_screen.icewm.1600x1000"] = (fill_case(1, ("scale", 2)), "icewm", ("default",),
+                                        (1600, 1000))
 
 
 def case_names():
     """CASE.RENDERER for a case that runs with more than one renderer, else CASE."""
     names = {}
-    for name, (case, window_manager, renderers) in CASES.items():
+    for name, (case, window_manager, renderers, *screen) in CASES.items():
         for renderer in renderers:
             full = f"{name}.{renderer}" if len(renderers) > 1 else name
-            names[full] = (case, window_manager, renderer or "default")
+            names[full] = (case, window_manager, renderer or "default",
+                           screen[0] if screen else SCREEN)
     return names
 
 
-def run_case(name, case, window_manager, renderer, quorbel, replay, probe, icon):
-    """Runs one case on its own X server (none when `window_manager` is None, with a window
-    manager when it is True); 0 when it passes, 1 (files kept) when it fails."""
+def run_case(name, case, window_manager, renderer, quorbel, replay, probe, icon, screen=SCREEN):
+    """Runs one case on its own X server of `screen`'s size (none when `window_manager` is None,
+    with the window manager it names, evilwm for True); 0 when it passes, 1 (files kept) when
+    it fails."""
     keep = tempfile.mkdtemp(prefix=f"quorbel-window-{name}-")
     tmp = os.path.join(keep, "work")
     os.mkdir(tmp)
@@ -730,7 +1142,7 @@ def run_case(name, case, window_manager, renderer, quorbel, replay, probe, icon)
     x = None
     try:
         if window_manager is not None:
-            x = XServer(tmp, window_manager, renderer)
+            x = XServer(tmp, window_manager, renderer, screen)
         case(tools, x)
     except Failure as failure:
         print(f"FAIL {name}: {failure}", file=sys.stderr)
@@ -752,7 +1164,8 @@ def main():
     if len(sys.argv) != 6 or sys.argv[1] not in names:
         print(__doc__, "cases:", " ".join(names), file=sys.stderr)
         return 2
-    return run_case(sys.argv[1], *names[sys.argv[1]], *sys.argv[2:6])
+    case, window_manager, renderer, screen = names[sys.argv[1]]
+    return run_case(sys.argv[1], case, window_manager, renderer, *sys.argv[2:6], screen=screen)
 
 
 if __name__ == "__main__":

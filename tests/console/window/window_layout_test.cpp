@@ -74,14 +74,49 @@ TEST(WindowLayout, AClickMapsBackThroughTheScaleAndTheBarsToTheScreenPixelShownT
     }
 }
 
-TEST(WindowLayout, OpensAtTheLargestScaleThatLeavesRoomForDecorations) {
-    EXPECT_EQ(openingScale(1920, 1050), 2);  // a 1080p desktop with a panel
-    EXPECT_EQ(openingScale(2560, 1600), 3);
-    EXPECT_EQ(openingScale(1280, 1024), 1);  // 960 rows would leave too little for the title
-    EXPECT_EQ(openingScale(1366, 740), 1);
-    EXPECT_EQ(openingScale(800, 600), 1);
-    EXPECT_EQ(openingScale(640, 480), 1);  // never below 1
-    EXPECT_EQ(openingScale(3840, 2100), 4);
+TEST(WindowLayout, OpensAtTheLargestScaleThatFitsTheWorkAreaWithTheWindowsFrame) {
+    constexpr PixelSize NoFrame{0, 0};
+    constexpr PixelSize Titled{2, 25};                 // a title bar and one-pixel borders
+    EXPECT_EQ(openingScale({1920, 1050}, Titled), 2);  // a 1080p desktop with a panel
+    EXPECT_EQ(openingScale({2560, 1600}, Titled), 3);
+    EXPECT_EQ(openingScale({1600, 1000}, Titled), 2);   // 960 rows and the title fit in 1000
+    EXPECT_EQ(openingScale({1600, 974}, {10, 29}), 1);  // but not with a panel and a thicker frame
+    EXPECT_EQ(openingScale({1280, 1024}, Titled), 1);   // the borders: 1282 pixels wide
+    EXPECT_EQ(openingScale({1280, 960}, NoFrame), 2);   // no window manager: the whole screen
+    EXPECT_EQ(openingScale({1280, 960}, Titled), 1);
+    EXPECT_EQ(openingScale({1366, 740}, Titled), 1);
+    EXPECT_EQ(openingScale({640, 480}, Titled), 1);  // never below 1
+    EXPECT_EQ(openingScale({3840, 2100}, Titled), 4);
+}
+
+TEST(WindowLayout, FullscreenFillsTheScreenWhereTheWholeScaleLeavesAFifthOrMoreUnused) {
+    const LayoutCase cases[] = {
+        {1366, 768, {171, 0, 1195, 768}},      // 1.6: scale 1 would use 62 %
+        {1280, 720, {160, 0, 1120, 720}},      // 1.5
+        {1440, 900, {120, 0, 1320, 900}},      // 1.875
+        {1024, 768, {0, 0, 1024, 768}},        // 1.6, filled exactly
+        {1600, 1000, {160, 20, 1440, 980}},    // 2.08: scale 2 uses 96 %
+        {1920, 1080, {320, 60, 1600, 1020}},   // 2.25: scale 2, 89 %
+        {2560, 1600, {320, 80, 2240, 1520}},   // 3.33: scale 3, 90 %
+        {3840, 2160, {640, 120, 3200, 2040}},  // 4.5: scale 4, 89 %
+        {640, 480, {0, 0, 640, 480}},         {320, 240, {0, 0, 320, 240}},  // shrunk as before
+    };
+    for (const LayoutCase& c : cases) {
+        Rect got = pictureRect(c.width, c.height, true);
+        EXPECT_EQ(got.left, c.picture.left) << c.width << "x" << c.height;
+        EXPECT_EQ(got.top, c.picture.top) << c.width << "x" << c.height;
+        EXPECT_EQ(got.right, c.picture.right) << c.width << "x" << c.height;
+        EXPECT_EQ(got.bottom, c.picture.bottom) << c.width << "x" << c.height;
+    }
+    // Not in fullscreen: the whole scale, with bars.
+    Rect windowed = pictureRect(1366, 768);
+    EXPECT_EQ(windowed.right - windowed.left, 640);
+    // A click maps back through the filled picture: 1.6 pixels a screen pixel from x = 171.
+    std::optional<ScreenPoint> point = screenPointAt(171 + 16, 16, {1366, 768}, {1366, 768}, true);
+    ASSERT_TRUE(point.has_value());
+    EXPECT_EQ(point->x, 10);
+    EXPECT_EQ(point->y, 10);
+    EXPECT_FALSE(screenPointAt(170, 16, {1366, 768}, {1366, 768}, true).has_value());
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 //   window_probe match WINDOW EXPECTED.png    is the screen shown at a whole scale, pixel for
 //                                             pixel, with black bars around? (exit 0 if so)
 //   window_probe shrunk WINDOW EXPECTED.png   is it shown shrunk whole into a small window?
+//   window_probe filled WINDOW EXPECTED.png LEFT TOP WIDTH HEIGHT [exact]
+//                                             is the screen shown sharp at that place, at a
+//                                             scale that is not whole, black around it? (each
+//                                             pixel no darker or brighter than the screen pixels
+//                                             it covers; with `exact`, a pixel that covers one
+//                                             screen pixel only is that pixel's colour)
 //   window_probe board WINDOW SCALE LEFT TOP  the board's cells and frame as seen
 //   window_probe close WINDOW                 asks the window to close, as a window manager does
 //
@@ -12,12 +18,14 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/palette.h"
@@ -322,11 +330,73 @@ int closeWindow(Display* display, Window window) {
     return 0;
 }
 
+// The screen pixels [first, last] that window pixel `at` of a picture `size` pixels long covers.
+std::pair<int, int> covered(int at, int size, int length) {
+    int first = static_cast<int>(std::int64_t{at} * length / size);
+    int last = static_cast<int>((std::int64_t{at + 1} * length - 1) / size);
+    return {first, std::min(last, length - 1)};
+}
+
+int filled(Display* display, Window window, const char* expectedPath, Box place, bool exact) {
+    Picture shown = capture(display, window);
+    Picture expected = loadPng(expectedPath);
+    int width = place.right - place.left;
+    int height = place.bottom - place.top;
+    if (place.right > shown.width || place.bottom > shown.height) {
+        std::printf("the window is %dx%d\n", shown.width, shown.height);
+        return 1;
+    }
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            std::uint32_t got = shown.at(x, y);
+            bool inside = x >= place.left && x < place.right && y >= place.top && y < place.bottom;
+            bool ok = got == 0;
+            if (inside) {
+                auto [left, right] = covered(x - place.left, width, expected.width);
+                auto [top, bottom] = covered(y - place.top, height, expected.height);
+                ok = true;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    std::uint32_t low = 255;
+                    std::uint32_t high = 0;
+                    for (int sy = top; sy <= bottom; ++sy) {
+                        for (int sx = left; sx <= right; ++sx) {
+                            std::uint32_t channel = (expected.at(sx, sy) >> shift) & 0xFF;
+                            low = std::min(low, channel);
+                            high = std::max(high, channel);
+                        }
+                    }
+                    std::uint32_t channel = (got >> shift) & 0xFF;
+                    ok = ok && channel + 1 >= low && channel <= high + 1;
+                }
+                if (exact && left == right && top == bottom) {
+                    ok = got == expected.at(left, top);
+                }
+            }
+            if (!ok && wrong++ == 0) {
+                char text[96];
+                std::snprintf(text, sizeof text, "window pixel %d,%d is %06X", x, y,
+                              static_cast<unsigned>(got));
+                first = text;
+            }
+        }
+    }
+    if (wrong) {
+        std::printf("%d pixels wrong, the first %s\n", wrong, first.c_str());
+        return 1;
+    }
+    std::printf("filled %dx%d at %d,%d in %dx%d\n", width, height, place.left, place.top,
+                shown.width, shown.height);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: window_probe shot|match|shrunk|board|close WINDOW ...\n");
+        std::fprintf(stderr,
+                     "usage: window_probe shot|match|shrunk|filled|board|close WINDOW ...\n");
         return 2;
     }
     std::string command = argv[1];
@@ -339,6 +409,10 @@ int main(int argc, char** argv) {
         status = match(display, window, argv[3]);
     } else if (command == "shrunk" && argc == 4) {
         status = shrunk(display, window, argv[3]);
+    } else if (command == "filled" && (argc == 8 || argc == 9)) {
+        Box place{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[4]) + std::atoi(argv[6]),
+                  std::atoi(argv[5]) + std::atoi(argv[7])};
+        status = filled(display, window, argv[3], place, argc == 9);
     } else if (command == "board" && argc == 6) {
         status = board(display, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     } else if (command == "close" && argc == 3) {

@@ -119,5 +119,51 @@ TEST(WindowScaling, EveryTargetPixelShowsTheScreenPixelUnderItAndNothingElseIsWr
     }
 }
 
+// A scale that is not whole, as in fullscreen: pixels inside one screen pixel show its colour,
+// and each edge between two screen pixels blends over one target pixel at most, in proportion to
+// what it covers of each; a change redraws every target pixel that shows it.
+TEST(WindowScaling, AScaleNotWholeBlendsEachEdgeOverOnePixelAtMost) {
+    std::array<std::uint32_t, 16> colors{};
+    colors[0] = 0x00000000;
+    colors[15] = 0x00FFFFFF;
+    // Columns alternate black and white; all rows alike.
+    std::vector<std::uint8_t> screen(std::size_t{ScreenWidth} * ScreenHeight);
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        screen[i] = (i % ScreenWidth) % 2 ? 15 : 0;
+    }
+    constexpr int Width = 1024;  // 1.6 target pixels a screen pixel
+    constexpr int Height = 768;
+    std::vector<std::uint32_t> pixels(std::size_t{Width} * Height, Untouched);
+    PixelTarget into{reinterpret_cast<std::uint8_t*>(pixels.data()), Width * 4, Width, Height,
+                     true};
+    Rect drawn = drawScaled(screen, WholeScreen, {0, 0, Width, Height}, into, colors);
+    EXPECT_EQ(drawn.right, Width);
+    EXPECT_EQ(drawn.bottom, Height);
+    // Screen pixels 0, 1, 2, 3 cover target pixels [0, 1.6), [1.6, 3.2), [3.2, 4.8), [4.8, 6.4):
+    // target pixel 1 is 40 % white, 3 and 4 are 20 % white (within a 256th).
+    const int whiteLevel[] = {0, 102, 255, 51, 51};
+    for (int x = 0; x < 5; ++x) {
+        std::uint32_t got = pixels[std::size_t(100) * Width + std::size_t(x)];
+        for (int shift = 0; shift < 24; shift += 8) {
+            EXPECT_NEAR(int((got >> shift) & 0xFF), whiteLevel[x], 1) << "x " << x;
+        }
+    }
+    for (int y = 0; y < Height; ++y) {
+        ASSERT_EQ(pixels[std::size_t(y) * Width + 2], 0xFFFFFFu) << "row " << y;
+    }
+    // Screen pixel 1 turned black: the pixels that showed any of it, and no others, change.
+    for (int y = 0; y < ScreenHeight; ++y) {
+        screen[std::size_t(y) * ScreenWidth + 1] = 0;
+    }
+    std::fill(pixels.begin(), pixels.end(), Untouched);
+    drawn = drawScaled(screen, {1, 0, 2, ScreenHeight}, {0, 0, Width, Height}, into, colors);
+    EXPECT_EQ(drawn.left, 1);
+    EXPECT_EQ(drawn.right, 4);
+    EXPECT_EQ(pixels[std::size_t(100) * Width + 0], Untouched);
+    EXPECT_EQ(pixels[std::size_t(100) * Width + 2], 0x000000u);
+    EXPECT_EQ(pixels[std::size_t(100) * Width + 3], 0x000000u);
+    EXPECT_EQ(pixels[std::size_t(100) * Width + 4], Untouched);
+}
+
 }  // namespace
 }  // namespace console

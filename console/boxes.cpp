@@ -1,19 +1,14 @@
-// drawBox and fillBox for the page: each pixel compared and painted, the least code to
-// download for a board whose redrawing costs the page nothing it would notice.
+// drawBox and fillBox: each pixel compared and painted. What a frame shows as changed is worked
+// out when it is handed out (takeFrame), so painting only keeps the rectangle it touched.
 #include <algorithm>
 
-#include "console/drawing_arguments.h"
+#include "console/private/drawing_arguments.h"
+#include "console/private/screen_services.h"
 #include "console/screen.h"
-#include "console/screen_services.h"
 
 namespace console {
 
 namespace {
-
-void noteChange(int x, int y) {
-    screen.changed.grow(x, y);
-    ++screen.version;
-}
 
 // A pixel that changes un-records its cell's text.
 void setPixel(int x, int y, std::uint8_t color) {
@@ -27,11 +22,10 @@ void setPixel(int x, int y, std::uint8_t color) {
     pixel = color;
     screen.cells[static_cast<std::size_t>(y / CellHeight * TextColumns + x / CellWidth)].printed =
         false;
-    noteChange(x, y);
+    notePainted(Rect{x, y, x + 1, y + 1});
 }
 
-// A row of pixels from `left` to `right`, on the screen; a changed row counts a version for its
-// first and one for its last changed pixel.
+// A row of pixels from `left` to `right`, on the screen.
 void setRow(int left, int right, int y, std::uint8_t color) {
     std::uint8_t* line = &screen.pixels[static_cast<std::size_t>(y * ScreenWidth)];
     TextCell* cells = &screen.cells[static_cast<std::size_t>(y / CellHeight * TextColumns)];
@@ -45,16 +39,11 @@ void setRow(int left, int right, int y, std::uint8_t color) {
         }
     }
     if (first >= 0) {
-        noteChange(first, y);
-        noteChange(last, y);
+        notePainted(Rect{first, y, last + 1, y + 1});
     }
 }
 
 }  // namespace
-
-void boxesTextCellPrinted(int, int) {}
-
-void boxesScreenChanged() {}
 
 void drawBox(float x1, float y1, float x2, float y2, float color) {
     Shape box = shapeOf(x1, y1, x2, y2, color);

@@ -4,7 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "console/headless/stdin_keys.h"
+#include "console/stdin_keys.h"
 
 namespace console {
 

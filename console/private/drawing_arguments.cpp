@@ -1,4 +1,4 @@
-#include "console/drawing_arguments.h"
+#include "console/private/drawing_arguments.h"
 
 #include <algorithm>
 #include <cmath>

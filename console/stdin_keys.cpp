@@ -1,4 +1,4 @@
-#include "console/headless/stdin_keys.h"
+#include "console/stdin_keys.h"
 
 #include <poll.h>
 #include <sys/stat.h>
