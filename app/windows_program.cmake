@@ -49,14 +49,20 @@ configure_file(${PROJECT_SOURCE_DIR}/data/windows-README.txt ${CMAKE_BINARY_DIR}
                @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip/LICENSE.txt
                COPYONLY)
+# Its entries sorted and dated at SOURCE_DATE_EPOCH when that is set (scripts/make-release sets
+# the commit's time), in UTC: the same zip again for the same commit and build.
 file(MAKE_DIRECTORY ${zip_dir})
+string(TIMESTAMP zip_date "%Y-%m-%d %H:%M:%S UTC" UTC)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zip/date.txt CONTENT "${zip_date}\n")
 add_custom_command(OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorbel> ${CMAKE_BINARY_DIR}/zip/README.txt
           ${CMAKE_BINARY_DIR}/zip/LICENSE.txt ${zip_dir}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- quorbel.exe README.txt LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
+          "--mtime=${zip_date}" -- LICENSE.txt README.txt quorbel.exe
   WORKING_DIRECTORY ${zip_dir}
   DEPENDS quorbel ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_BINARY_DIR}/zip/LICENSE.txt
+          ${CMAKE_BINARY_DIR}/zip/date.txt
   COMMENT "Packing ${zip_name}.zip"
   VERBATIM)
 # Built with the programs: it takes a moment, and the tests check what it holds.
