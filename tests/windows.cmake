@@ -4,19 +4,15 @@
 quorbel_require_file(/usr/src/googletest/CMakeLists.txt googletest "GoogleTest's sources")
 quorbel_require_program(QUORBEL_WINE wine wine)
 quorbel_require_file(/usr/lib/wine/wine64 wine64 "Wine's 64-bit loader")
-# (It names its libraries GTest::gtest and GTest::gtest_main, as Linux's package does.)
-# GoogleTest alone (no GoogleMock), compiled whole (no link-time optimisation, which would
-# compile it again at the link without the option below).
-set(CMAKE_POLICY_DEFAULT_CMP0069 NEW)
+# GoogleTest alone (no GoogleMock). (It names its libraries GTest::gtest and GTest::gtest_main,
+# as Linux's package does.)
 set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
 set(BUILD_GMOCK OFF)
 set(INSTALL_GTEST OFF)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # Its visibility attributes mean nothing on Windows.
-foreach(library gtest gtest_main)
-  target_compile_options(${library} PRIVATE -Wno-attributes)
-  set_property(TARGET ${library} PROPERTY INTERPROCEDURAL_OPTIMIZATION OFF)
-endforeach()
+target_compile_options(gtest PRIVATE -Wno-attributes)
+target_compile_options(gtest_main PRIVATE -Wno-attributes)
 
 set(QUORBEL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(wine_script ${CMAKE_CURRENT_SOURCE_DIR}/console/win32/wine.sh)
