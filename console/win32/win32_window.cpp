@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "console/palette.h"
+#include "console/picture_layout.h"
 #include "console/win32/win32_keys.h"
-#include "console/win32/win32_layout.h"
 
 namespace console {
 
@@ -96,7 +96,7 @@ Win32Window::Win32Window() {
     const RECT& work = monitor.rcWork;
     SIZE frame = windowSizeFor(nullptr, 0, 0);
     int scale =
-        win32OpeningScale(work.right - work.left, work.bottom - work.top, frame.cx, frame.cy);
+        openingScale({work.right - work.left, work.bottom - work.top}, {frame.cx, frame.cy});
     SIZE size = windowSizeFor(nullptr, ScreenWidth * scale, ScreenHeight * scale);
     int left = work.left + std::max(0L, (work.right - work.left - size.cx) / 2);
     int top = work.top + std::max(0L, (work.bottom - work.top - size.cy) / 2);
@@ -196,8 +196,9 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN: {  // also a tap, which Windows turns into the left button
             RECT client{};
             GetClientRect(window_, &client);
-            auto point = win32ScreenPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), client.right,
-                                          client.bottom);
+            // Per-monitor DPI aware: the client area counts the pixels drawn.
+            PixelSize area{client.right, client.bottom};
+            auto point = screenPointAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), area, area);
             if (point && keys_) {
                 keys_->point(point->x, point->y);
                 delivered_ = true;
@@ -248,7 +249,7 @@ void Win32Window::paint() {
     HDC dc = BeginPaint(window_, &paintStruct);
     RECT client{};
     GetClientRect(window_, &client);
-    Rect picture = pixels_.empty() ? Rect{} : win32PictureRect(client.right, client.bottom);
+    Rect picture = pixels_.empty() ? Rect{} : pictureRect(client.right, client.bottom);
     // The bars around the picture, black.
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     RECT bars[4] = {{0, 0, client.right, picture.top},

@@ -5,7 +5,7 @@
 
 #include "console/palette.h"
 #include "console/window/framebuffer_prefill.h"
-#include "console/window/window_layout.h"
+#include "console/picture_layout.h"
 #include "console/window/window_scaling.h"
 #include "console/window/window_sdl.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/palette.h"
-#include "console/window/window_layout.h"
+#include "console/picture_layout.h"
 #include "console/window/window_sdl.h"
 
 namespace console {

@@ -21,7 +21,7 @@
 #include "console/window/person_at_window.h"
 #include "console/window/start_bound.h"
 #include "console/window/window_display.h"
-#include "console/window/window_layout.h"
+#include "console/picture_layout.h"
 #include "console/window/window_presenter.h"
 #include "console/window/window_sdl.h"
 #include "console/window/window_state.h"

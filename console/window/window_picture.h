@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "console/frame.h"
-#include "console/window/window_layout.h"
+#include "console/picture_layout.h"
 
 struct SDL_Window;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/window/window_layout.h"
+#include "console/picture_layout.h"
 
 namespace console {
 

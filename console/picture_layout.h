@@ -1,9 +1,10 @@
-// Where the screen's picture goes inside the window.
+// Where the screen's picture goes in a window's drawing area, for the presenters that show it
+// in a window of their own: the largest whole scale that fits, centred, and back from a point.
 #pragma once
 
 #include <optional>
 
-#include "console/presenter.h"
+#include "console/frame.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "console/window/window_layout.h"
+#include "console/picture_layout.h"
 
 #include <gtest/gtest.h>
 

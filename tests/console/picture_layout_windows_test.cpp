@@ -1,4 +1,5 @@
-#include "console/win32/win32_layout.h"
+// The picture's layout as a Windows client area asks for it: the area counts the pixels drawn.
+#include "console/picture_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ struct PlaceCase {
     Rect picture;
 };
 
-TEST(Win32Layout, LargestWholeScaleCentred) {
+TEST(PictureLayoutInAClientArea, LargestWholeScaleCentred) {
     const PlaceCase cases[] = {
         {640, 480, {0, 0, 640, 480}},
         {1279, 959, {319, 239, 959, 719}},  // just short of 2: scale 1 with bars
@@ -21,38 +22,39 @@ TEST(Win32Layout, LargestWholeScaleCentred) {
         {640, 240, {160, 0, 480, 240}},
     };
     for (const PlaceCase& c : cases) {
-        Rect got = win32PictureRect(c.width, c.height);
+        Rect got = pictureRect(c.width, c.height);
         EXPECT_EQ((std::array{got.left, got.top, got.right, got.bottom}),
                   (std::array{c.picture.left, c.picture.top, c.picture.right, c.picture.bottom}))
             << c.width << "x" << c.height;
     }
 }
 
-TEST(Win32Layout, PointsOnThePictureOnly) {
-    // 1920×1080: scale 2 from (320, 60).
-    auto point = win32ScreenPoint(320, 60, 1920, 1080);
+TEST(PictureLayoutInAClientArea, PointsOnThePictureOnly) {
+    // A 1920×1080 client area, which counts the pixels drawn: scale 2 from (320, 60).
+    constexpr PixelSize Client{1920, 1080};
+    auto point = screenPointAt(320, 60, Client, Client);
     ASSERT_TRUE(point);
     EXPECT_EQ(point->x, 0);
     EXPECT_EQ(point->y, 0);
-    point = win32ScreenPoint(1599, 1019, 1920, 1080);
+    point = screenPointAt(1599, 1019, Client, Client);
     ASSERT_TRUE(point);
     EXPECT_EQ(point->x, 639);
     EXPECT_EQ(point->y, 479);
-    point = win32ScreenPoint(391, 151, 1920, 1080);
+    point = screenPointAt(391, 151, Client, Client);
     ASSERT_TRUE(point);
     EXPECT_EQ(point->x, 35);
     EXPECT_EQ(point->y, 45);
     for (auto [x, y] : {std::pair{319, 500}, {1600, 500}, {900, 59}, {900, 1020}, {-1, -1}}) {
-        EXPECT_FALSE(win32ScreenPoint(x, y, 1920, 1080)) << x << "," << y;
+        EXPECT_FALSE(screenPointAt(x, y, Client, Client)) << x << "," << y;
     }
 }
 
-TEST(Win32Layout, OpeningScaleFitsTheWorkArea) {
-    EXPECT_EQ(win32OpeningScale(1920, 1040, 16, 39), 2);
-    EXPECT_EQ(win32OpeningScale(2560, 1400, 16, 39), 2);  // 3 would need 1479 pixels high
-    EXPECT_EQ(win32OpeningScale(3840, 2120, 16, 39), 4);
-    EXPECT_EQ(win32OpeningScale(1280, 720, 16, 39), 1);
-    EXPECT_EQ(win32OpeningScale(800, 400, 16, 39), 1);  // never less than 1
+TEST(PictureLayoutInAClientArea, OpeningScaleFitsTheWorkArea) {
+    EXPECT_EQ(openingScale({1920, 1040}, {16, 39}), 2);
+    EXPECT_EQ(openingScale({2560, 1400}, {16, 39}), 2);  // 3 would need 1479 pixels high
+    EXPECT_EQ(openingScale({3840, 2120}, {16, 39}), 4);
+    EXPECT_EQ(openingScale({1280, 720}, {16, 39}), 1);
+    EXPECT_EQ(openingScale({800, 400}, {16, 39}), 1);  // never less than 1
 }
 
 }  // namespace
