@@ -50,11 +50,11 @@ void TerminalInput::close() {
 }
 
 // The queries end with the device attributes request, so its answer is the last.
-void TerminalInput::probe(int outputFd, bool colors) {
+void TerminalInput::probe(int outputFd, bool colors, bool graphicsQuery) {
     if (reading_.terminalFd < 0) {
         return;
     }
-    writeAll(outputFd, probeQueries(colors));
+    writeAll(outputFd, probeQueries(colors, graphicsQuery));
     Clock::time_point deadline = Clock::now() + ProbeWait;
     while (!reading_.capabilities.answered) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -101,12 +101,12 @@ void TerminalInput::handle(const std::vector<InputEvent>& events, KeySink& keys,
         }
         bool ctrlC = event.kind == InputEvent::Key && event.text == CtrlC;
         if (ctrlC && reading_.afterCtrlC) {
-            reading_.afterCtrlC = false;
+            setAfterCtrlC(false, requests);
             requests.quit();
             return;
         }
         if (event.kind == InputEvent::Key && event.text == CtrlZ) {
-            reading_.afterCtrlC = false;
+            setAfterCtrlC(false, requests);
             requests.suspend();
             continue;
         }
@@ -116,16 +116,23 @@ void TerminalInput::handle(const std::vector<InputEvent>& events, KeySink& keys,
             if (mouse.press && mouse.button == 0 && !reading_.keysFromStdin) {
                 ScreenPoint point = requests.pointAt(mouse.column, mouse.row);
                 if (!point.none()) {
-                    reading_.afterCtrlC = false;
+                    setAfterCtrlC(false, requests);
                     keys.point(point.x, point.y);
                 }
             }
             continue;
         }
-        reading_.afterCtrlC = ctrlC;
+        setAfterCtrlC(ctrlC, requests);
         if (!reading_.keysFromStdin) {  // else keys come from standard input, not from here
             keys.key(event.text);
         }
+    }
+}
+
+void TerminalInput::setAfterCtrlC(bool after, TerminalRequests& requests) {
+    if (after != reading_.afterCtrlC) {
+        reading_.afterCtrlC = after;
+        requests.quitArmed(after);
     }
 }
 

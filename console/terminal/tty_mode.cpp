@@ -27,7 +27,7 @@ struct TtyState {
     int outputFd = -1;
     int rawFd = -1;  // the terminal in raw mode, -1 when none
     termios saved{};
-    char restoreBytes[256]{};
+    char restoreBytes[2048]{};
     volatile std::sig_atomic_t restoreLength = 0;
     volatile std::sig_atomic_t restored = 0;
     int wakeRead = -1;  // readable after SIGWINCH, SIGTSTP or SIGCONT
@@ -65,6 +65,7 @@ void onNews(int signal) {
     } else if (signal == SIGTSTP) {
         state.stopAsked = 1;
     } else {
+        state.stopAsked = 0;  // a continue cancels a stop not acted on yet
         state.continued = 1;
     }
     if (state.wakeWrite >= 0) {
@@ -223,8 +224,12 @@ bool suspendProcess(bool group) {
     sigaddset(&tstp, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
     // Returns once continued; in a process group that no shell can continue (an orphaned
-    // one) the kernel drops the stop and it returns at once.
-    kill(group ? 0 : getpid(), SIGTSTP);
+    // one) the kernel drops the stop and it returns at once. A stop from outside that a
+    // continue has cancelled meanwhile is not made.
+    if (group || state.stopAsked) {
+        state.stopAsked = 0;
+        kill(group ? 0 : getpid(), SIGTSTP);
+    }
     sigaction(SIGTSTP, &mine, nullptr);
     return true;
 }
@@ -237,9 +242,9 @@ SignalNews takeSignals() {
     char buffer[64];
     while (state.wakeRead >= 0 && read(state.wakeRead, buffer, sizeof buffer) > 0) {
     }
+    // A stop asked for stays asked until it is made (suspendProcess) or a continue cancels it.
     SignalNews news{state.resized != 0, state.stopAsked != 0, state.continued != 0};
     state.resized = 0;
-    state.stopAsked = 0;
     state.continued = 0;
     return news;
 }

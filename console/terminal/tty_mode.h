@@ -34,7 +34,7 @@ bool enterRawMode(int fd);
 // then what is put back at the end), else from those saved first.
 bool reenterRawMode(bool saveAgain);
 
-// The bytes that undo what was written to the terminal (at most 255 are kept).
+// The bytes that undo what was written to the terminal (at most 2047 are kept).
 void setRestoreBytes(std::string_view bytes);
 
 // Writes the restoring bytes and puts the saved settings back, once. Async-signal-safe.
