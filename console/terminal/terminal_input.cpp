@@ -137,9 +137,10 @@ void TerminalInput::setAfterCtrlC(bool after, TerminalRequests& requests) {
 }
 
 void TerminalInput::read(KeySink& keys, bool mayWait, TerminalRequests& requests) {
-    pollfd watch[3] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
+    pollfd watch[4] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
     watch[0].fd = reading_.terminalFd;
     watch[1].fd = signalFd();
+    watch[3].fd = stopFd();  // readable while a stop waits; the next pump acts on it
     if (reading_.keysFromStdin || reading_.terminalFd < 0) {
         watch[2].fd = reading_.stdinKeys.ended() ? -1 : 0;
     }
@@ -152,7 +153,7 @@ void TerminalInput::read(KeySink& keys, bool mayWait, TerminalRequests& requests
     if (watch[0].fd < 0 && watch[2].fd < 0 && timeout < 0) {
         timeout = 1000;  // nothing to read at all: wake now and then for signals only
     }
-    int ready = ::poll(watch, 3, timeout);
+    int ready = ::poll(watch, 4, timeout);
     if (ready > 0 && watch[0].revents) {
         char buffer[4096];
         ssize_t count = ::read(reading_.terminalFd, buffer, sizeof buffer);

@@ -177,7 +177,7 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
         for mark in setup_marks:
             assert mark in term.written(), mark
         assert term.finish() == 0
-        tail = term.written()[-300:]
+        tail = term.written()[-800:]
         for mark in restore_marks + [b"\x1b[?1049l", b"\x1b[?25h", b"\x1b[?7h"]:
             assert mark in tail, (mark, tail)
     return run
@@ -206,12 +206,16 @@ def keys_during_probe(quorbel, replay_tool):
 
 
 DA1_SIXEL = b"\x1b[?62;4;22c"
+# A palette whose slots answer the OSC 4 query; slot n holds "rgb:nnnn/0000/0000".
+PALETTE = {f"\x1b]4;{n};?\x07".encode(): f"\x1b]4;{n};rgb:{n:04x}/0000/0000\x07".encode()
+           for n in range(16)}
 CASES = {
     # 16 colours and a palette that can be set: the VGA colours go into the ANSI slots
-    # (brown, VGA 6, is ANSI 3) and are reset at the end.
-    "image_sixel": image_case({b"\x1b]4;1;?\x1b\\": b"\x1b]4;1;rgb:cdcd/0000/0000\x1b\\",
-                               b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": DA1_SIXEL},
-                              Sixel().paint, [b"\x1b]104\x1b\\"], [b"\x1b]4;3;rgb:aa/55/00\x1b\\"]),
+    # (brown, VGA 6, is ANSI 3) and each slot is set back to what it answered at the end.
+    "image_sixel": image_case({**PALETTE, b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": DA1_SIXEL},
+                              Sixel().paint, [b"\x1b]4;0;rgb:0000/0000/0000\x1b\\",
+                                              b"\x1b]4;15;rgb:000f/0000/0000\x1b\\"],
+                              [b"\x1b]4;3;rgb:aa/55/00\x1b\\"]),
     "image_kitty": image_case({b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
                                b"\x1b[?2026$p": b"\x1b[?2026;2$y", b"\x1b[c": b"\x1b[?62;22c"},
                               paint_kitty, [b"\x1b_Ga=d", b"\x1b[?2026l"]),

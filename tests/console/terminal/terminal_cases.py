@@ -157,11 +157,18 @@ def no_color(term, quorbel, replay_tool, _):
     assert all(cell.fg is None and cell.bg is None for line in grid for cell in line)
     # The terminal row that holds the second sub-pixel row of board row r's inside.
     shapes = [grid[(3 * r + 2) // 2][3 * c + 1].char for r in range(5) for c in range(5)]
+    # The frame is on board cell (2, 0): that row holds its bottom too, a solid lower half.
+    framed = 2 * 5 + 0
     lit = [1 if shape in (FULL_BLOCK, UPPER_HALF, LOWER_HALF) else 0 if shape == " " else -1
            for shape in shapes]
+    lit[framed] = {FULL_BLOCK: 1, LOWER_HALF: 0}.get(shapes[framed], -1)
     assert lit == board_from_replay(replay), (lit, shapes)
-    # The frame is on board cell (2, 0): its sides a medium shade, the other lines a light one.
+    # Its sides a medium shade, the other lines a light one; its top and bottom solid halves
+    # (full blocks beside a lit inside), in the rows they share with the inside.
     assert [grid[3][c].char for c in (0, 3, 6)] == ["\u2592", "\u2592", "\u2591"], grid[3][:7]
+    inside = board_from_replay(replay)[framed]
+    assert [grid[r][c].char for r in (3, 4) for c in (1, 2)] == (
+        [FULL_BLOCK] * 4 if inside else [UPPER_HALF] * 2 + [LOWER_HALF] * 2), grid[3:5]
     assert [row.rstrip() for row in term.text().split("\n")[9:10]] == ["Press escape to restart"]
     quit_and_check(term)
     written = term.written()
@@ -299,7 +306,7 @@ def piped_keys_ctrl_c(term, quorbel, replay_tool, _):
     try:
         term.start([quorbel], stdin=fifo)
         os.write(writer, b"1\r")
-        term.keys("C-c", "Right", "C-c")  # not straight after each other
+        term.keys("C-c", "Right", "C-c", "Right")  # not straight after each other
         shows(term, Replay(replay_tool, ["1", "Enter"], term.workdir))
         assert term.flags() == "1 0 1 0 0 0", term.flags()
         quit_and_check(term, ("C-c", "C-c"))
