@@ -81,9 +81,9 @@ class FakeTerminal:
     def type(self, data):
         os.write(self.fd, data)
 
-    def finish(self):
-        """Quits with Q from play and returns the exit status."""
-        self.type(b"q")
+    def finish(self, keys=b"q"):
+        """Quits with Q from play (or with `keys`) and returns the exit status."""
+        self.type(keys)
         end = time.monotonic() + DEADLINE
         while time.monotonic() < end:
             self.written()
@@ -205,6 +205,25 @@ def keys_during_probe(quorbel, replay_tool):
     assert term.finish() == 0
 
 
+def click_far_off(quorbel, replay_tool):
+    """A terminal that tells a cell far larger than any (4372 x 360 pixels) and then a click
+    far off the screen: nothing happens (the place is computed without overflow; before, the
+    wrapped product put this click on the title's first line)."""
+    term = FakeTerminal(quorbel, {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
+                                  b"\x1b[16t": b"\x1b[6;360;4372t", b"\x1b[c": b"\x1b[?62;22c"})
+    wait_for("the image", lambda: b"\x1b_Ga=T" in term.written())
+    workdir = tempfile.mkdtemp(prefix="quorbel-image-")
+    atexit.register(shutil.rmtree, workdir, True)
+    for column, row in ((982391, 6), (999999, 999999), (1, 999999)):
+        term.type(f"\x1b[<0;{column};{row}M\x1b[<0;{column};{row}m".encode())
+    term.type(b"3")  # the editor from the title; nothing from the selection screen
+    canvas = [-1] * (640 * 480)
+    want = [p for line in Replay(replay_tool, ["3"], workdir).pixels for p in line]
+    wait_for("the editor", lambda: paint_kitty(term.written(), canvas) or
+             canvas == want)
+    assert term.finish(b"\x03\x03") == 0
+
+
 DA1_SIXEL = b"\x1b[?62;4;22c"
 # A palette whose slots answer the OSC 4 query; slot n holds "rgb:nnnn/0000/0000".
 PALETTE = {f"\x1b]4;{n};?\x07".encode(): f"\x1b]4;{n};rgb:{n:04x}/0000/0000\x07".encode()
@@ -221,6 +240,7 @@ CASES = {
                               paint_kitty, [b"\x1b_Ga=d", b"\x1b[?2026l"]),
     "image_none_when_silent": silent,
     "keys_during_probe": keys_during_probe,
+    "click_far_off": click_far_off,
 }
 
 
