@@ -91,6 +91,7 @@ void TerminalOutput::showMessage(Requirement need) {
         out += screen_.encoder.cursorTo(static_cast<int>(i), 0) + lines[i];
     }
     writeAll(screen_.fd, out);
+    screen_.noticeShownRow = -1;  // cleared with the rest; the message says how to quit
     screen_.message = std::move(lines);
     screen_.shown = Screen::Message;
     screen_.redrawAll = false;
@@ -135,8 +136,8 @@ std::string TerminalOutput::takeNoticeRowBack() {
 std::string TerminalOutput::noticeBytes() {
     std::string out;
     int row = screen_.notice.empty() ? -1 : noticeRow();
-    bool inTitle =
-        !screen_.notice.empty() && row < 0 && screen_.known.titleStack && !screen_.type.multiplexer;
+    bool inTitle = !screen_.notice.empty() && row < 0 && screen_.shown != Screen::Message &&
+                   screen_.known.titleStack && !screen_.type.multiplexer;
     if (screen_.notice == screen_.noticeShown && row == screen_.noticeShownRow &&
         inTitle == screen_.noticeInTitle) {
         return out;

@@ -25,7 +25,7 @@ COLUMNS, ROWS, CELL_W, CELL_H = 100, 40, 8, 16
 
 
 class FakeTerminal:
-    def __init__(self, quorbel, answers, environment=None):
+    def __init__(self, quorbel, answers, environment=None, size=None):
         self.answers = answers  # query bytes -> reply bytes
         self.output = b""
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
@@ -38,7 +38,8 @@ class FakeTerminal:
         pid, fd = pty.fork()
         if pid == 0:
             processes.fork_child(parent)
-            size = struct.pack("HHHH", ROWS, COLUMNS, COLUMNS * CELL_W, ROWS * CELL_H)
+            columns, rows = size or (COLUMNS, ROWS)
+            size = struct.pack("HHHH", rows, columns, columns * CELL_W, rows * CELL_H)
             fcntl.ioctl(0, termios.TIOCSWINSZ, size)
             os.execve(quorbel, [quorbel], env)
         self.pid, self.fd = pid, fd
@@ -224,6 +225,26 @@ def click_far_off(quorbel, replay_tool):
     assert term.finish(b"\x03\x03") == 0
 
 
+def notice_in_title(quorbel, replay_tool):
+    """An image that fills the terminal leaves no row for the notice after a first Ctrl+C: it
+    goes in the title, pushed and popped again, where the terminal answers the version query
+    (it keeps a stack of titles); where it does not answer, the title is not touched."""
+    for version in (b"\x1bP>|kitty(0.26.5)\x1b\\", b""):
+        answers = {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\", b"\x1b[c": b"\x1b[?62;22c"}
+        if version:
+            answers[b"\x1b[>0q"] = version
+        term = FakeTerminal(quorbel, answers, size=(80, 30))
+        wait_for("the image", lambda: b"\x1b_Ga=T" in term.written())
+        term.type(b"\x03")
+        shown = b"\x1b[22;0t\x1b]2;Ctrl+C again quits.\x1b\\"
+        if version:
+            wait_for("the notice in the title", lambda: shown in term.written())
+            term.type(b"x")  # nothing on the title screen, but the notice goes
+            wait_for("the title back", lambda: b"\x1b[23;0t" in term.written().split(shown)[1])
+        assert term.finish(b"\x03\x03") == 0
+        assert (b"\x1b]2;" in term.written()) == bool(version), term.written()[-200:]
+
+
 DA1_SIXEL = b"\x1b[?62;4;22c"
 # A palette whose slots answer the OSC 4 query; slot n holds "rgb:nnnn/0000/0000".
 PALETTE = {f"\x1b]4;{n};?\x07".encode(): f"\x1b]4;{n};rgb:{n:04x}/0000/0000\x07".encode()
@@ -241,6 +262,7 @@ CASES = {
     "image_none_when_silent": silent,
     "keys_during_probe": keys_during_probe,
     "click_far_off": click_far_off,
+    "notice_in_title": notice_in_title,
 }
 
 
