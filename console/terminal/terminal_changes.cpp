@@ -48,6 +48,11 @@ std::string paletteUndo(const Capabilities& known, int slots) {
 
 }  // namespace
 
+bool pixelMouse(const TerminalType& type, bool mouse, const Capabilities& known,
+                const ImageOutput& image) {
+    return mouse && type.mouse && image.active() && image.cellWidth() > 0 && known.pixelMouse;
+}
+
 std::vector<TerminalChange> terminalChanges(const TerminalType& type, ColorMode colors, bool mouse,
                                             const Capabilities& known, const ImageOutput& image) {
     bool colored = colors != ColorMode::Monochrome;
@@ -64,7 +69,7 @@ std::vector<TerminalChange> terminalChanges(const TerminalType& type, ColorMode 
         // Mouse reports, presses and releases (1000) in SGR's form (1006).
         {mouse && type.mouse, "\x1b[?1000h\x1b[?1006h", "\x1b[?1006l\x1b[?1000l"},
         // An image's clicks in its own pixels, where the terminal reports them (1016).
-        {mouse && type.mouse && image.active() && known.pixelMouse, "\x1b[?1016h", "\x1b[?1016l"},
+        {pixelMouse(type, mouse, known, image), "\x1b[?1016h", "\x1b[?1016l"},
         {image.active(), "", image.undoSequence()},
         // Every frame switches it on and off again; a frame cut short by a signal leaves it on.
         {known.synchronizedOutput, "", "\x1b[?2026l"},

@@ -43,8 +43,7 @@ void TerminalOutput::adapt(const Capabilities& capabilities) {
             screen_.image = ImageOutput(ImageOutput::Sixel, capabilities, screen_.size);
         }
     }
-    screen_.pixelMouse = screen_.mouse && screen_.type.mouse && screen_.image.active() &&
-                         capabilities.pixelMouse && screen_.image.cellWidth() > 0;
+    screen_.pixelMouse = pixelMouse(screen_.type, screen_.mouse, capabilities, screen_.image);
     makeChanges(capabilities);
 }
 
