@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "console/screen_report.h"
+
 namespace console::terminal {
 
 namespace {
@@ -36,6 +38,17 @@ Piece longestPiece(int from, int to, Together together) {
 }
 
 }  // namespace
+
+TextCells textCellsOf(const Frame& frame) {
+    TextCells text{};
+    for (int row = 0; row < TextRows; ++row) {
+        for (int column = 0; column < TextColumns; ++column) {
+            text[static_cast<std::size_t>(row * TextColumns + column)] =
+                !frame.cellIsBlank(row, column) && cellShowsItsCharacter(frame, row, column);
+        }
+    }
+    return text;
+}
 
 ScreenPoint coveredMost(const std::vector<std::uint8_t>& pixels, const TextCells& text, Rect area) {
     if (area.empty() || pixels.size() != static_cast<std::size_t>(ScreenWidth * ScreenHeight)) {

@@ -15,6 +15,9 @@ namespace console::terminal {
 // Which of the screen's text cells show text, row by row.
 using TextCells = std::array<bool, TextColumns * TextRows>;
 
+// The cells of `frame` that show their printed character, and not a blank one.
+TextCells textCellsOf(const Frame& frame);
+
 // The screen pixel a click on `area` (the screen's pixels a character cell covers) points at:
 // the middle of what it covers most. Up and down, what it covers is cut into pieces: each row
 // of text cells with text in the area is one, and the other pixel rows go by runs of rows that

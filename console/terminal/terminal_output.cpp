@@ -73,11 +73,15 @@ bool TerminalOutput::fits(Requirement need) const {
     return screen_.size.columns >= need.columns && screen_.size.rows >= need.rows;
 }
 
+std::string TerminalOutput::plainColors() const {
+    return screen_.colorMode == ColorMode::Monochrome ? "" : "\x1b[0m";
+}
+
 std::string TerminalOutput::clearScreen() const {
     if (!screen_.type.ecma48) {
         return screen_.type.clearScreen;
     }
-    return screen_.colorMode == ColorMode::Monochrome ? "\x1b[2J" : "\x1b[0m\x1b[2J";
+    return plainColors() + "\x1b[2J";
 }
 
 void TerminalOutput::showMessage(Requirement need) {
@@ -127,8 +131,7 @@ std::string TerminalOutput::takeNoticeRowBack() {
         return screen_.encoder.rewriteRow(row);
     }
     screen_.encoder.wroteElsewhere();
-    std::string plain = screen_.colorMode == ColorMode::Monochrome ? "" : "\x1b[0m";
-    return screen_.encoder.cursorTo(row, 0) + plain + "\x1b[2K";
+    return screen_.encoder.cursorTo(row, 0) + plainColors() + "\x1b[2K";
 }
 
 // What takes the notice shown away and shows the one wanted.
@@ -141,7 +144,6 @@ std::string TerminalOutput::noticeBytes() {
         inTitle == screen_.noticeInTitle) {
         return out;
     }
-    std::string plain = screen_.colorMode == ColorMode::Monochrome ? "" : "\x1b[0m";
     if (screen_.noticeShownRow >= 0) {
         out += takeNoticeRowBack();
     }
@@ -156,7 +158,7 @@ std::string TerminalOutput::noticeBytes() {
             0, static_cast<std::size_t>(std::max(0, screen_.size.columns - 1)));
         left += std::max(0, (width - static_cast<int>(text.size())) / 2);
         left = std::min(left, screen_.size.columns - static_cast<int>(text.size()));
-        out += screen_.encoder.cursorTo(row, std::max(0, left)) + plain + text;
+        out += screen_.encoder.cursorTo(row, std::max(0, left)) + plainColors() + text;
         screen_.encoder.wroteElsewhere();
     } else if (inTitle) {
         out += "\x1b[22;0t\x1b]2;" + screen_.notice + "\x1b\\";
@@ -215,9 +217,7 @@ void TerminalOutput::show(const Frame& frame, bool synchronized) {
     if (imageMode) {
         out += screen_.image.update(frame);
         screen_.shown = Screen::Image;
-        for (std::size_t i = 0; i < screen_.text.size(); ++i) {
-            screen_.text[i] = frame.cells[i].printed;
-        }
+        screen_.text = textCellsOf(frame);
     } else {
         // The cells change under a notice among them: the row is the picture's again first.
         if (screen_.noticeShownRow >= 0 && screen_.encoder.holdsRow(screen_.noticeShownRow)) {

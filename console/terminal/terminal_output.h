@@ -64,6 +64,7 @@ class TerminalOutput {
   private:
     void makeChanges(const Capabilities& known);
     bool fits(Requirement need) const;
+    std::string plainColors() const;  // the terminal's own colours, where colours are written
     std::string clearScreen() const;
     void showMessage(Requirement need);
     ScreenPoint pointAtCell(int column, int row) const;

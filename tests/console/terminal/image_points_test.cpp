@@ -16,14 +16,6 @@ struct CellSize {
 // xterm as a VT340 in DejaVu Sans Mono 13, mlterm, kitty, the VGA's own, a small font.
 constexpr CellSize Cells[] = {{11, 22}, {10, 19}, {9, 18}, {10, 20}, {8, 16}, {7, 14}};
 
-TextCells textOf(const Frame& frame) {
-    TextCells text{};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        text[i] = frame.cells[i].printed;
-    }
-    return text;
-}
-
 int boardCellOf(int pixel) {  // as the game takes a point: a shared outline goes right or down
     return pixel / 10 < 4 ? pixel / 10 : 4;
 }
@@ -34,7 +26,7 @@ TEST(TerminalImagePoints, ACharacterCellPointsAtTheBoardCellItCoversMost) {
     runGame({"1", "Enter", "Right", "Enter", "Down"});
     Frame frame = currentFrame();
     std::vector<std::uint8_t> pixels(frame.pixels.begin(), frame.pixels.end());
-    TextCells text = textOf(frame);
+    TextCells text = textCellsOf(frame);
     for (CellSize cell : Cells) {
         for (int top = 0; top <= 50; top += cell.height) {
             for (int left = 0; left <= 50; left += cell.width) {
@@ -82,7 +74,7 @@ TEST(TerminalImagePoints, TextGoesByTheRowCoveredMost) {
     runGame({});
     Frame frame = currentFrame();
     std::vector<std::uint8_t> pixels(frame.pixels.begin(), frame.pixels.end());
-    TextCells text = textOf(frame);
+    TextCells text = textCellsOf(frame);
     for (CellSize cell : Cells) {
         // Every character cell across the menu lines (text rows 12 to 14, columns 20 to 33).
         for (int top = 11 * CellHeight - cell.height + 1; top < 14 * CellHeight; ++top) {
