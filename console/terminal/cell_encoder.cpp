@@ -41,6 +41,22 @@ void CellEncoder::place(const Placement& placement) {
     known_ = false;
 }
 
+bool CellEncoder::holdsRow(int row) const {
+    return known_ && row >= placement_.row && row < placement_.row + placement_.rows;
+}
+
+std::string CellEncoder::rewriteRow(int row) {
+    std::string out;
+    if (!holdsRow(row)) {
+        return out;
+    }
+    wroteElsewhere();
+    for (int column = 0; column < placement_.columns; ++column) {
+        write(out, row - placement_.row, column, cellAt(shown_, row - placement_.row, column));
+    }
+    return out;
+}
+
 void CellEncoder::moveTo(std::string& out, int row, int column) {
     if (row == row_ && column == column_) {
         return;
@@ -82,6 +98,20 @@ void CellEncoder::setColors(std::string& out, const TermCell& cell) {
     out += sgr + 'm';
 }
 
+// Cell (row, column) of the picture.
+void CellEncoder::write(std::string& out, int row, int column, const TermCell& cell) {
+    int onTerminal = placement_.column + column;
+    moveTo(out, placement_.row + row, onTerminal);
+    setColors(out, cell);
+    out += utf8(cell.character);
+    // On the terminal's last column the cursor stays there (autowrap off) or waits to wrap, so
+    // where it stands after that is not known.
+    column_ = onTerminal + 1 < placement_.terminalColumns ? onTerminal + 1 : -1;
+    if (column_ < 0) {
+        row_ = -1;
+    }
+}
+
 std::string CellEncoder::update(const CellGrid& next) {
     std::string out;
     if (!known_) {
@@ -93,16 +123,7 @@ std::string CellEncoder::update(const CellGrid& next) {
             if (known_ && cellAt(shown_, row, column) == cell) {
                 continue;
             }
-            int onTerminal = placement_.column + column;
-            moveTo(out, placement_.row + row, onTerminal);
-            setColors(out, cell);
-            out += utf8(cell.character);
-            // On the terminal's last column the cursor stays there (autowrap off) or waits to
-            // wrap, so where it stands after that is not known.
-            column_ = onTerminal + 1 < placement_.terminalColumns ? onTerminal + 1 : -1;
-            if (column_ < 0) {
-                row_ = -1;
-            }
+            write(out, row, column, cell);
         }
     }
     shown_ = next;

@@ -40,6 +40,16 @@ class CellEncoder {
     // Something else wrote to the terminal: nothing is known of its cells, colours or cursor.
     void forget() { known_ = false; }
 
+    // Something else was written: the cursor and the colours are not known.
+    void wroteElsewhere() { row_ = column_ = fg_ = bg_ = -1; }
+
+    // Whether terminal row `row` holds cells of the picture.
+    bool holdsRow(int row) const;
+
+    // The bytes that write terminal row `row`'s cells again as last written (something else
+    // was written over them).
+    std::string rewriteRow(int row);
+
     void place(const Placement& placement);
 
     ColorMode mode() const { return mode_; }
@@ -49,6 +59,7 @@ class CellEncoder {
 
   private:
     void moveTo(std::string& out, int row, int column);
+    void write(std::string& out, int row, int column, const TermCell& cell);
     void setColors(std::string& out, const TermCell& cell);
 
     ColorMode mode_ = ColorMode::Ansi16;

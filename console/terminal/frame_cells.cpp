@@ -221,15 +221,19 @@ TermCell monochromeCell(const Halves& halves, int row, int column) {
     static constexpr char32_t shades[] = {U' ', U'\u2591', U'\u2592', U'\u2593', FullBlock};
     int top = shadeOf(halves.top[at(row, column)]);
     int bottom = shadeOf(halves.bottom[at(row, column)]);
+    // A half of the light shade (the board's lines) is not shown beside another colour, so
+    // that a cell's inside keeps its shape; a half of the medium or dark shades (the frame)
+    // is, as a solid half, so that the frame's top and bottom show as well as its sides.
+    auto solid = [](int shade) { return shade >= 2; };
     char32_t character;
     if (top == bottom) {
         character = shades[top];
-    } else if (top == 4 || bottom == 4) {  // a bright half keeps its shape
-        character = top == 4 ? UpperHalfBlock : LowerHalfBlock;
-    } else if (top == 0 || bottom == 0) {  // a line half of a cell is not shown
+    } else if (solid(top) && solid(bottom)) {
+        character = top == 4 || bottom == 4 ? FullBlock : shades[std::max(top, bottom)];
+    } else if (solid(top) || solid(bottom)) {
+        character = solid(top) ? UpperHalfBlock : LowerHalfBlock;
+    } else {  // black and the light shade
         character = U' ';
-    } else {
-        character = shades[std::max(top, bottom)];
     }
     return TermCell{character, AnyColor, 0};
 }

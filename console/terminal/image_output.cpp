@@ -17,23 +17,25 @@ int cellsFor(int pixels, int cell) {
 
 ImageOutput::ImageOutput(Kind kind, const Capabilities& capabilities, TerminalSize size)
     : kind_(kind), cellWidth_(capabilities.cellWidth), cellHeight_(capabilities.cellHeight) {
-    if ((cellWidth_ <= 0 || cellHeight_ <= 0) && size.columns > 0 && size.rows > 0) {
+    if (!plausibleCell(cellWidth_, cellHeight_) && size.columns > 0 && size.rows > 0) {
         cellWidth_ = size.pixelWidth / size.columns;
         cellHeight_ = size.pixelHeight / size.rows;
     }
-    if (cellWidth_ <= 0 || cellHeight_ <= 0) {
+    if (!plausibleCell(cellWidth_, cellHeight_)) {
         cellWidth_ = cellHeight_ = 0;
     }
 }
 
+int ImageOutput::columns() const {
+    return cellWidth_ ? cellsFor(ScreenWidth, cellWidth_) : TextColumns;
+}
+
+int ImageOutput::rows() const {
+    return cellHeight_ ? cellsFor(ScreenHeight, cellHeight_) : TextRows;
+}
+
 Requirement ImageOutput::sizeNeeded() const {
-    Requirement need;
-    need.columns = std::max(need.columns, cellsFor(ScreenWidth, cellWidth_));
-    need.rows = std::max(need.rows, cellsFor(ScreenHeight, cellHeight_));
-    if (kind_ == Sixel) {
-        need.rows += 1;
-    }
-    return need;
+    return Requirement{columns(), kind_ == Sixel ? rows() + 1 : rows()};
 }
 
 std::string ImageOutput::update(const Frame& frame) {
@@ -62,10 +64,14 @@ std::string ImageOutput::update(const Frame& frame) {
         if (cellWidth_ == 0) {
             box = WholeScreen;
         }
+        // Whole cells: mlterm blanks the rest of a cell an image covers only in part.
         int column = cellWidth_ ? box.left / cellWidth_ : 0;
         int row = cellHeight_ ? box.top / cellHeight_ : 0;
-        box.left = column * cellWidth_;
-        box.top = row * cellHeight_;
+        if (cellWidth_) {
+            box = Rect{column * cellWidth_, row * cellHeight_,
+                       std::min(ScreenWidth, cellsFor(box.right, cellWidth_) * cellWidth_),
+                       std::min(ScreenHeight, cellsFor(box.bottom, cellHeight_) * cellHeight_)};
+        }
         out = "\x1b[" + std::to_string(row_ + row + 1) + ';' +
               std::to_string(column_ + column + 1) + 'H' + encodeSixel(frame, box);
     }

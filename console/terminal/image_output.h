@@ -24,13 +24,17 @@ class ImageOutput {
     bool active() const { return kind_ != None; }
     Kind kind() const { return kind_; }
 
+    // The character cells the image covers (80 × 30 while the cell size is not known).
+    int columns() const;
+    int rows() const;
+
     // The terminal size at which the image fits without scrolling: a sixel image that reaches
     // the last row scrolls the screen, so sixel needs one row more than the image covers.
     Requirement sizeNeeded() const;
 
     // Bytes that bring the image up to `frame`: all of it at first and after forget(), else
     // the box around the pixels that changed (rounded out to whole cells for sixel, whose
-    // images start at a cell's corner).
+    // images start at a cell's corner and blank the rest of a cell they cover in part).
     std::string update(const Frame& frame);
     void forget() { known_ = false; }
 
@@ -38,9 +42,11 @@ class ImageOutput {
     void place(int row, int column);
     int row() const { return row_; }
     int column() const { return column_; }
-    // Pixels of one cell, 0 when not known.
+    // Pixels of one cell (at most MaxCellPixels), 0 when not known.
     int cellWidth() const { return cellWidth_; }
     int cellHeight() const { return cellHeight_; }
+    // The screen as last sent.
+    const std::vector<std::uint8_t>& shown() const { return shown_; }
 
     // What takes the image away again: at the end, and before everything is drawn anew.
     std::string undoSequence() const;

@@ -27,6 +27,11 @@ struct TerminalChange {
 std::vector<TerminalChange> terminalChanges(const TerminalType& type, ColorMode colors, bool mouse,
                                             const Capabilities& known, const ImageOutput& image);
 
+// Whether mouse reports are asked for in pixels (mode 1016): for an image of a known cell size,
+// where the terminal knows the mode.
+bool pixelMouse(const TerminalType& type, bool mouse, const Capabilities& known,
+                const ImageOutput& image);
+
 // The changes made so far.
 class TerminalChanges {
   public:

@@ -50,11 +50,11 @@ void TerminalInput::close() {
 }
 
 // The queries end with the device attributes request, so its answer is the last.
-void TerminalInput::probe(int outputFd, bool colors) {
+void TerminalInput::probe(int outputFd, bool colors, bool graphicsQuery) {
     if (reading_.terminalFd < 0) {
         return;
     }
-    writeAll(outputFd, probeQueries(colors));
+    writeAll(outputFd, probeQueries(colors, graphicsQuery));
     Clock::time_point deadline = Clock::now() + ProbeWait;
     while (!reading_.capabilities.answered) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -101,12 +101,12 @@ void TerminalInput::handle(const std::vector<InputEvent>& events, KeySink& keys,
         }
         bool ctrlC = event.kind == InputEvent::Key && event.text == CtrlC;
         if (ctrlC && reading_.afterCtrlC) {
-            reading_.afterCtrlC = false;
+            setAfterCtrlC(false, requests);
             requests.quit();
             return;
         }
         if (event.kind == InputEvent::Key && event.text == CtrlZ) {
-            reading_.afterCtrlC = false;
+            setAfterCtrlC(false, requests);
             requests.suspend();
             continue;
         }
@@ -116,23 +116,31 @@ void TerminalInput::handle(const std::vector<InputEvent>& events, KeySink& keys,
             if (mouse.press && mouse.button == 0 && !reading_.keysFromStdin) {
                 ScreenPoint point = requests.pointAt(mouse.column, mouse.row);
                 if (!point.none()) {
-                    reading_.afterCtrlC = false;
+                    setAfterCtrlC(false, requests);
                     keys.point(point.x, point.y);
                 }
             }
             continue;
         }
-        reading_.afterCtrlC = ctrlC;
+        setAfterCtrlC(ctrlC, requests);
         if (!reading_.keysFromStdin) {  // else keys come from standard input, not from here
             keys.key(event.text);
         }
     }
 }
 
+void TerminalInput::setAfterCtrlC(bool after, TerminalRequests& requests) {
+    if (after != reading_.afterCtrlC) {
+        reading_.afterCtrlC = after;
+        requests.quitArmed(after);
+    }
+}
+
 void TerminalInput::read(KeySink& keys, bool mayWait, TerminalRequests& requests) {
-    pollfd watch[3] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
+    pollfd watch[4] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
     watch[0].fd = reading_.terminalFd;
     watch[1].fd = signalFd();
+    watch[3].fd = stopFd();  // readable while a stop waits; the next pump acts on it
     if (reading_.keysFromStdin || reading_.terminalFd < 0) {
         watch[2].fd = reading_.stdinKeys.ended() ? -1 : 0;
     }
@@ -145,7 +153,7 @@ void TerminalInput::read(KeySink& keys, bool mayWait, TerminalRequests& requests
     if (watch[0].fd < 0 && watch[2].fd < 0 && timeout < 0) {
         timeout = 1000;  // nothing to read at all: wake now and then for signals only
     }
-    int ready = ::poll(watch, 3, timeout);
+    int ready = ::poll(watch, 4, timeout);
     if (ready > 0 && watch[0].revents) {
         char buffer[4096];
         ssize_t count = ::read(reading_.terminalFd, buffer, sizeof buffer);

@@ -22,7 +22,9 @@ class TerminalRequests {
     virtual ~TerminalRequests() = default;
     virtual void suspend() = 0;  // Ctrl+Z
     virtual void quit() = 0;     // Ctrl+C twice
-    // The screen pixel terminal cell (column, row), from 1, shows.
+    // A Ctrl+C came and a second one would quit (`armed`), or something else came after it.
+    virtual void quitArmed(bool armed) = 0;
+    // The screen pixel a mouse report at (column, row) points at.
     virtual ScreenPoint pointAt(int column, int row) const = 0;
 };
 
@@ -39,9 +41,9 @@ class TerminalInput {
     bool keysFromTerminal() const { return !reading_.keysFromStdin && reading_.terminalFd >= 0; }
 
     // Asks the terminal what it can do (the questions go to `outputFd`; see probeQueries for
-    // `colors`) and reads its answers
-    // until the last one comes or the wait is over; what is typed meanwhile is kept.
-    void probe(int outputFd, bool colors);
+    // `colors` and `graphicsQuery`) and reads its answers until the last one comes or the wait
+    // is over; what is typed meanwhile is kept.
+    void probe(int outputFd, bool colors, bool graphicsQuery);
 
     // What the terminal has answered so far, answers that come late included.
     const Capabilities& capabilities() const { return reading_.capabilities; }
@@ -59,6 +61,7 @@ class TerminalInput {
   private:
     // Notes replies and passes typed input on.
     void handle(const std::vector<InputEvent>& events, KeySink& keys, TerminalRequests& requests);
+    void setAfterCtrlC(bool after, TerminalRequests& requests);
 
     struct Reading {
         int terminalFd = -1;         // where keys and replies are read; -1 when there is none

@@ -11,6 +11,7 @@
 #include "console/terminal/cell_encoder.h"
 #include "console/terminal/frame_cells.h"
 #include "console/terminal/image_output.h"
+#include "console/terminal/image_points.h"
 #include "console/terminal/terminal_changes.h"
 #include "console/terminal/terminal_probe.h"
 #include "console/terminal/terminal_type.h"
@@ -35,7 +36,8 @@ class TerminalOutput {
 
     int fd() const { return screen_.fd; }
 
-    // Once the probe is over: the image form the terminal can show, and the changes it allows.
+    // Once the probe is over: the colours and the image form the terminal can show, and the
+    // changes it allows.
     void adapt(const Capabilities& capabilities);
 
     // The terminal changed size: its size is read again and everything drawn again.
@@ -49,15 +51,26 @@ class TerminalOutput {
     // `synchronized`; writes nothing when the terminal shows it already.
     void show(const Frame& frame, bool synchronized);
 
-    // The screen pixel that terminal cell (column, row), both from 1, shows; none where it
-    // shows nothing of the screen (outside it, or the size message).
+    // A line shown where the picture leaves room (a free row below it, else the terminal's
+    // title where the terminal keeps a stack of titles and is not a multiplexer's); empty to
+    // take it away again. Shown by the next show().
+    void notice(const std::string& text);
+
+    // The screen pixel a mouse report at (column, row) points at: terminal cells from 1, or
+    // pixels from 1 once the terminal reports pixels (see pixelMouse). None where it shows
+    // nothing of the screen (outside it, or the size message).
     ScreenPoint pointAt(int column, int row) const;
 
   private:
     void makeChanges(const Capabilities& known);
     bool fits(Requirement need) const;
+    std::string plainColors() const;  // the terminal's own colours, where colours are written
     std::string clearScreen() const;
     void showMessage(Requirement need);
+    ScreenPoint pointAtCell(int column, int row) const;
+    int noticeRow() const;
+    std::string noticeBytes();
+    std::string takeNoticeRowBack();
 
     struct Screen {
         int fd = 1;
@@ -78,7 +91,15 @@ class TerminalOutput {
         Shown shown = Nothing;
         Placement placement;
         std::array<ScreenPoint, TextColumns * TextRows> points{};
+        int usedRows = 0;  // of the cells shown
+        TextCells text{};  // of the image shown
         std::vector<std::string> message;
+        bool pixelMouse = false;  // mouse reports are in pixels (mode 1016)
+        // The notice wanted, and where it is shown: a terminal row, or the title.
+        std::string notice;
+        std::string noticeShown;
+        int noticeShownRow = -1;
+        bool noticeInTitle = false;
     };
     Screen screen_;
 };

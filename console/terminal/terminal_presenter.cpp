@@ -30,7 +30,7 @@ class TerminalPresenter final : public Presenter, private TerminalRequests {
         ColorMode colors = colorModeFor(type, std::getenv("NO_COLOR"));
         output_.enter(fd, type, colors, input_.keysFromTerminal());
         if (type.ecma48) {  // the questions are ECMA-48's; another terminal would show them
-            input_.probe(fd, colors != ColorMode::Monochrome);
+            input_.probe(fd, colors != ColorMode::Monochrome, !type.multiplexer);
         }
         output_.adapt(input_.capabilities());
     }
@@ -75,6 +75,8 @@ class TerminalPresenter final : public Presenter, private TerminalRequests {
 
     void quit() override { endProgram(); }
 
+    void quitArmed(bool armed) override { output_.notice(armed ? "Ctrl+C again quits." : ""); }
+
     ScreenPoint pointAt(int column, int row) const override { return output_.pointAt(column, row); }
 
     void suspendAndResume(bool group) {
@@ -110,6 +112,8 @@ TerminalChoice makeTerminalPresenter() {
         return {};
     }
     TerminalType type = readTerminalType(std::getenv("TERM"), std::getenv("COLORTERM"), fd);
+    type.multiplexer =
+        insideMultiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"));
     std::string refused = refusal(type);
     if (!refused.empty()) {
         if (fd != 1) {

@@ -41,18 +41,67 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// "n;colour" then BEL or ST: the colour is kept, to be set back at the end, when it is a short
+// text of the characters colour specifications use (it is written to the terminal again).
+void notePaletteAnswer(std::string_view answer, Capabilities& caps) {
+    std::size_t end = answer.find_first_of("\a\x1b");
+    answer = answer.substr(0, end);
+    std::size_t semicolon = answer.find(';');
+    if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 2) {
+        return;
+    }
+    int slot = 0;
+    for (char c : answer.substr(0, semicolon)) {
+        if (c < '0' || c > '9') {
+            return;
+        }
+        slot = slot * 10 + (c - '0');
+    }
+    std::string_view color = answer.substr(semicolon + 1);
+    if (slot > 15 || color.empty() || color.size() > 40 || color == "?") {
+        return;
+    }
+    for (char c : color) {
+        bool allowed = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                       c == ':' || c == '/' || c == '#' || c == '.';
+        if (!allowed) {
+            return;
+        }
+    }
+    caps.palette[static_cast<std::size_t>(slot)] = std::string(color);
+}
+
 }  // namespace
 
-std::string probeQueries(bool colors) {
+bool plausibleCell(int width, int height) {
+    return width > 0 && height > 0 && width <= MaxCellPixels && height <= MaxCellPixels;
+}
+
+bool Capabilities::paletteAnswered(int first, int last) const {
+    for (int slot = first; slot <= last; ++slot) {
+        if (palette[static_cast<std::size_t>(slot)].empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string probeQueries(bool colors, bool graphicsQuery) {
     std::string out;
-    if (colors) {
+    if (colors && graphicsQuery) {
         out += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics: a test image
     }
     out += "\x1b[?2026$p";  // synchronized output known?
+    out += "\x1b[?1016$p";  // mouse reports in pixels known?
     if (colors) {
-        out += "\x1b]4;1;?\x1b\\";  // palette colour 1
+        // Each palette slot on its own (st answers only the first of several), ended by BEL:
+        // rxvt-unicode answers a query ended by ST with a lone ESC.
+        for (int slot = 0; slot < 16; ++slot) {
+            out += "\x1b]4;" + std::to_string(slot) + ";?\a";
+        }
     }
     return out +
+           "\x1b[>0q"  // the terminal's name and version
            "\x1b[16t"  // cell size in pixels
            "\x1b[c";   // primary device attributes
 }
@@ -65,8 +114,12 @@ bool noteReply(std::string_view reply, Capabilities& caps) {
         }
         return false;
     }
+    if (startsWith(reply, "\x1bP>|")) {
+        caps.titleStack = true;
+        return false;
+    }
     if (startsWith(reply, "\x1b]4;")) {
-        caps.palette = true;
+        notePaletteAnswer(reply.substr(4), caps);
         return false;
     }
     if (!startsWith(reply, "\x1b[")) {
@@ -87,7 +140,12 @@ bool noteReply(std::string_view reply, Capabilities& caps) {
         caps.synchronizedOutput = values.size() >= 2 && (values[1] == 1 || values[1] == 2);
         return false;
     }
-    if (endsWith(body, "t") && values.size() == 3 && values[0] == 6) {
+    if (startsWith(body, "?1016;") && endsWith(body, "$y")) {
+        caps.pixelMouse = values.size() >= 2 && (values[1] == 1 || values[1] == 2);
+        return false;
+    }
+    if (endsWith(body, "t") && values.size() == 3 && values[0] == 6 &&
+        plausibleCell(values[2], values[1])) {
         caps.cellHeight = values[1];
         caps.cellWidth = values[2];
     }

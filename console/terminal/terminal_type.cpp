@@ -48,7 +48,19 @@ void pair(std::string& on, std::string& off, const char* onName, const char* off
     }
 }
 
+// Whether a set-foreground string for colour 1 is an ECMA-48 colour form: "\E[31m", or
+// "\E[38;5;1m" as rxvt-unicode's entries write it, or its colon form.
+bool ecma48Color(std::string_view sgr) {
+    return sgr == "\x1b[31m" || sgr == "\x1b[38;5;1m" || sgr == "\x1b[38:5:1m";
+}
+
 }  // namespace
+
+bool insideMultiplexer(const char* term, const char* tmux, const char* sty) {
+    std::string_view name = term ? term : "";
+    return (tmux && *tmux) || (sty && *sty) || name.substr(0, 6) == "screen" ||
+           name.substr(0, 4) == "tmux";
+}
 
 TerminalType readTerminalType(const char* term, const char* colorTerm, int fd) {
     TerminalType type;
@@ -75,7 +87,7 @@ TerminalType readTerminalType(const char* term, const char* colorTerm, int fd) {
     pair(type.hideCursor, type.showCursor, "civis", "cnorm");
     pair(type.autowrapOff, type.autowrapOn, "rmam", "smam");
     int colors = tigetnum("colors");
-    bool ecmaColors = formatted(capability("setaf"), 1, 0) == "\x1b[31m";
+    bool ecmaColors = ecma48Color(formatted(capability("setaf"), 1, 0));
     type.colors = colors > 0 && ecmaColors ? colors : 0;
     type.directColor = type.directColor || flag("RGB") || flag("Tc") || colors >= (1 << 24);
     type.mouse = !capability("kmous").empty();

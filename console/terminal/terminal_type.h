@@ -26,11 +26,17 @@ struct TerminalType {
     int colors = 16;           // 0 when it shows none
     bool directColor = false;  // 24-bit colour announced (COLORTERM, or terminfo's RGB or Tc)
     bool mouse = true;         // it reports the mouse (terminfo names a mouse key)
+    // Inside tmux or screen, which take what they do not know (an APC string) for a title and
+    // show no sixel images.
+    bool multiplexer = false;
 };
 
 // The type of the terminal on `fd`. A name terminfo does not know is taken for an
 // xterm-compatible terminal, the defaults above. `colorTerm` is COLORTERM (may be null).
 TerminalType readTerminalType(const char* term, const char* colorTerm, int fd);
+
+// Whether the program runs inside tmux or screen: TMUX or STY set, or a TERM of theirs.
+bool insideMultiplexer(const char* term, const char* tmux, const char* sty);
 
 // Why the game cannot be shown on such a terminal, as one line that names its type and says
 // what is needed; empty when it can.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,13 +28,15 @@ struct TtyState {
     int outputFd = -1;
     int rawFd = -1;  // the terminal in raw mode, -1 when none
     termios saved{};
-    char restoreBytes[256]{};
+    char restoreBytes[2048]{};
     volatile std::sig_atomic_t restoreLength = 0;
     volatile std::sig_atomic_t restored = 0;
-    int wakeRead = -1;  // readable after SIGWINCH, SIGTSTP or SIGCONT
+    int wakeRead = -1;  // readable after SIGWINCH or SIGCONT
     int wakeWrite = -1;
+    // SIGTSTP stays blocked, at its default action: one from outside waits, readable here,
+    // until the main loop lets it through, or a SIGCONT makes the kernel drop it.
+    int stopFd = -1;
     volatile std::sig_atomic_t resized = 0;
-    volatile std::sig_atomic_t stopAsked = 0;
     volatile std::sig_atomic_t continued = 0;
     bool installed = false;
     bool stopsRefused = false;  // SIGTSTP was ignored when the program started
@@ -62,8 +65,6 @@ void onNews(int signal) {
     int saved = errno;
     if (signal == SIGWINCH) {
         state.resized = 1;
-    } else if (signal == SIGTSTP) {
-        state.stopAsked = 1;
     } else {
         state.continued = 1;
     }
@@ -124,12 +125,32 @@ void installHandlers(int outputFd) {
     }
     handle(SIGWINCH, onNews);
     handle(SIGCONT, onNews);
-    state.stopsRefused = !handle(SIGTSTP, onNews);
+    // A stop from outside is not caught but held: a handler could not tell a continue that
+    // came before the main loop acted on the stop from one that comes after (the kernel drops
+    // a waiting continue when a stop is sent), and a held stop is dropped by a continue.
+    struct sigaction& previous = state.previous[SIGTSTP];
+    sigaction(SIGTSTP, nullptr, &previous);
+    state.stopsRefused = previous.sa_handler == SIG_IGN;
+    if (!state.stopsRefused) {
+        struct sigaction stopping {};
+        stopping.sa_handler = SIG_DFL;
+        sigemptyset(&stopping.sa_mask);
+        sigaction(SIGTSTP, &stopping, nullptr);
+        sigset_t tstp;
+        sigemptyset(&tstp);
+        sigaddset(&tstp, SIGTSTP);
+        sigprocmask(SIG_BLOCK, &tstp, nullptr);
+        state.stopFd = signalfd(-1, &tstp, SFD_NONBLOCK | SFD_CLOEXEC);
+    }
 }
 
 void uninstallStopHandler() {
     if (state.installed && !state.stopsRefused) {
         sigaction(SIGTSTP, &state.previous[SIGTSTP], nullptr);
+        sigset_t tstp;
+        sigemptyset(&tstp);
+        sigaddset(&tstp, SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
         state.stopsRefused = true;
     }
 }
@@ -213,19 +234,17 @@ bool suspendProcess(bool group) {
     }
     // What was typed and not read yet stays for the shell.
     putBack(TCSADRAIN);
-    struct sigaction stopping {};
-    stopping.sa_handler = SIG_DFL;
-    sigemptyset(&stopping.sa_mask);
-    struct sigaction mine {};
-    sigaction(SIGTSTP, &stopping, &mine);
+    if (group) {
+        kill(0, SIGTSTP);  // held here like one from outside
+    }
+    // The held stop goes through now and this returns once continued; it is gone already
+    // where a continue came meanwhile, and in a process group that no shell can continue (an
+    // orphaned one) the kernel drops it, returning at once.
     sigset_t tstp;
     sigemptyset(&tstp);
     sigaddset(&tstp, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-    // Returns once continued; in a process group that no shell can continue (an orphaned
-    // one) the kernel drops the stop and it returns at once.
-    kill(group ? 0 : getpid(), SIGTSTP);
-    sigaction(SIGTSTP, &mine, nullptr);
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
     return true;
 }
 
@@ -233,13 +252,19 @@ int signalFd() {
     return state.wakeRead;
 }
 
+int stopFd() {
+    return state.stopFd;
+}
+
 SignalNews takeSignals() {
     char buffer[64];
     while (state.wakeRead >= 0 && read(state.wakeRead, buffer, sizeof buffer) > 0) {
     }
-    SignalNews news{state.resized != 0, state.stopAsked != 0, state.continued != 0};
+    sigset_t pending;
+    sigpending(&pending);
+    bool stopAsked = !state.stopsRefused && sigismember(&pending, SIGTSTP) == 1;
+    SignalNews news{state.resized != 0, stopAsked, state.continued != 0};
     state.resized = 0;
-    state.stopAsked = 0;
     state.continued = 0;
     return news;
 }

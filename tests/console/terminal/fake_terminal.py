@@ -25,7 +25,7 @@ COLUMNS, ROWS, CELL_W, CELL_H = 100, 40, 8, 16
 
 
 class FakeTerminal:
-    def __init__(self, quorbel, answers, environment=None):
+    def __init__(self, quorbel, answers, environment=None, size=None):
         self.answers = answers  # query bytes -> reply bytes
         self.output = b""
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
@@ -38,7 +38,8 @@ class FakeTerminal:
         pid, fd = pty.fork()
         if pid == 0:
             processes.fork_child(parent)
-            size = struct.pack("HHHH", ROWS, COLUMNS, COLUMNS * CELL_W, ROWS * CELL_H)
+            columns, rows = size or (COLUMNS, ROWS)
+            size = struct.pack("HHHH", rows, columns, columns * CELL_W, rows * CELL_H)
             fcntl.ioctl(0, termios.TIOCSWINSZ, size)
             os.execve(quorbel, [quorbel], env)
         self.pid, self.fd = pid, fd
@@ -81,9 +82,9 @@ class FakeTerminal:
     def type(self, data):
         os.write(self.fd, data)
 
-    def finish(self):
-        """Quits with Q from play and returns the exit status."""
-        self.type(b"q")
+    def finish(self, keys=b"q"):
+        """Quits with Q from play (or with `keys`) and returns the exit status."""
+        self.type(keys)
         end = time.monotonic() + DEADLINE
         while time.monotonic() < end:
             self.written()
@@ -177,7 +178,7 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
         for mark in setup_marks:
             assert mark in term.written(), mark
         assert term.finish() == 0
-        tail = term.written()[-300:]
+        tail = term.written()[-800:]
         for mark in restore_marks + [b"\x1b[?1049l", b"\x1b[?25h", b"\x1b[?7h"]:
             assert mark in tail, (mark, tail)
     return run
@@ -205,18 +206,63 @@ def keys_during_probe(quorbel, replay_tool):
     assert term.finish() == 0
 
 
+def click_far_off(quorbel, replay_tool):
+    """A terminal that tells a cell far larger than any (4372 x 360 pixels) and then a click
+    far off the screen: nothing happens (the place is computed without overflow; before, the
+    wrapped product put this click on the title's first line)."""
+    term = FakeTerminal(quorbel, {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
+                                  b"\x1b[16t": b"\x1b[6;360;4372t", b"\x1b[c": b"\x1b[?62;22c"})
+    wait_for("the image", lambda: b"\x1b_Ga=T" in term.written())
+    workdir = tempfile.mkdtemp(prefix="quorbel-image-")
+    atexit.register(shutil.rmtree, workdir, True)
+    for column, row in ((982391, 6), (999999, 999999), (1, 999999)):
+        term.type(f"\x1b[<0;{column};{row}M\x1b[<0;{column};{row}m".encode())
+    term.type(b"3")  # the editor from the title; nothing from the selection screen
+    canvas = [-1] * (640 * 480)
+    want = [p for line in Replay(replay_tool, ["3"], workdir).pixels for p in line]
+    wait_for("the editor", lambda: paint_kitty(term.written(), canvas) or
+             canvas == want)
+    assert term.finish(b"\x03\x03") == 0
+
+
+def notice_in_title(quorbel, replay_tool):
+    """An image that fills the terminal leaves no row for the notice after a first Ctrl+C: it
+    goes in the title, pushed and popped again, where the terminal answers the version query
+    (it keeps a stack of titles); where it does not answer, the title is not touched."""
+    for version in (b"\x1bP>|kitty(0.26.5)\x1b\\", b""):
+        answers = {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\", b"\x1b[c": b"\x1b[?62;22c"}
+        if version:
+            answers[b"\x1b[>0q"] = version
+        term = FakeTerminal(quorbel, answers, size=(80, 30))
+        wait_for("the image", lambda: b"\x1b_Ga=T" in term.written())
+        term.type(b"\x03")
+        shown = b"\x1b[22;0t\x1b]2;Ctrl+C again quits.\x1b\\"
+        if version:
+            wait_for("the notice in the title", lambda: shown in term.written())
+            term.type(b"x")  # nothing on the title screen, but the notice goes
+            wait_for("the title back", lambda: b"\x1b[23;0t" in term.written().split(shown)[1])
+        assert term.finish(b"\x03\x03") == 0
+        assert (b"\x1b]2;" in term.written()) == bool(version), term.written()[-200:]
+
+
 DA1_SIXEL = b"\x1b[?62;4;22c"
+# A palette whose slots answer the OSC 4 query; slot n holds "rgb:nnnn/0000/0000".
+PALETTE = {f"\x1b]4;{n};?\x07".encode(): f"\x1b]4;{n};rgb:{n:04x}/0000/0000\x07".encode()
+           for n in range(16)}
 CASES = {
     # 16 colours and a palette that can be set: the VGA colours go into the ANSI slots
-    # (brown, VGA 6, is ANSI 3) and are reset at the end.
-    "image_sixel": image_case({b"\x1b]4;1;?\x1b\\": b"\x1b]4;1;rgb:cdcd/0000/0000\x1b\\",
-                               b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": DA1_SIXEL},
-                              Sixel().paint, [b"\x1b]104\x1b\\"], [b"\x1b]4;3;rgb:aa/55/00\x1b\\"]),
+    # (brown, VGA 6, is ANSI 3) and each slot is set back to what it answered at the end.
+    "image_sixel": image_case({**PALETTE, b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": DA1_SIXEL},
+                              Sixel().paint, [b"\x1b]4;0;rgb:0000/0000/0000\x1b\\",
+                                              b"\x1b]4;15;rgb:000f/0000/0000\x1b\\"],
+                              [b"\x1b]4;3;rgb:aa/55/00\x1b\\"]),
     "image_kitty": image_case({b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
                                b"\x1b[?2026$p": b"\x1b[?2026;2$y", b"\x1b[c": b"\x1b[?62;22c"},
                               paint_kitty, [b"\x1b_Ga=d", b"\x1b[?2026l"]),
     "image_none_when_silent": silent,
     "keys_during_probe": keys_during_probe,
+    "click_far_off": click_far_off,
+    "notice_in_title": notice_in_title,
 }
 
 

@@ -140,7 +140,8 @@ TEST(TerminalFrameCells, EachCellPointsAtAPixelOfWhatItShows) {
 }
 
 // Without colour the board is told by shapes: a lit inside full, a dark one blank, the lines a
-// light shade, the frame a medium one; text is its characters; no cell carries a colour.
+// light shade, the frame a medium one (its top and bottom solid halves); text is its
+// characters; no cell carries a colour.
 TEST(TerminalFrameCells, MonochromeTellsLitDarkLineAndFrameByShape) {
     GameRun run = runGame({"1", "Enter", "Right", "Enter", "Down"});
     CellPicture picture = frameToCells(currentFrame(), true);
@@ -161,6 +162,14 @@ TEST(TerminalFrameCells, MonochromeTellsLitDarkLineAndFrameByShape) {
     EXPECT_EQ(cellAt(picture.cells, 2, 6).character, U'\u2592');
     EXPECT_EQ(cellAt(picture.cells, 2, 0).character, U'\u2591');
     EXPECT_EQ(cellAt(picture.cells, 2, 9).character, U'\u2591');
+    // Its top and bottom share terminal rows 1 and 3 with the insides above and below it: a
+    // solid half beside a dark inside, a full block beside a lit one.
+    for (int column : {4, 5}) {
+        EXPECT_EQ(cellAt(picture.cells, 1, column).character,
+                  board[1] ? FullBlock : LowerHalfBlock);
+        EXPECT_EQ(cellAt(picture.cells, 3, column).character,
+                  board[11] ? FullBlock : UpperHalfBlock);
+    }
     EXPECT_EQ(cellAt(picture.cells, 9, 0).character, U'P');
     EXPECT_EQ(picture.points, frameToCells(currentFrame()).points);  // clicks map the same
 }

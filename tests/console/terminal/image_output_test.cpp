@@ -161,7 +161,7 @@ TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
     struct CellSize {
         int width, height;
     };
-    for (CellSize cell : {CellSize{8, 16}, CellSize{10, 20}, CellSize{0, 0}}) {
+    for (CellSize cell : {CellSize{8, 16}, CellSize{10, 20}, CellSize{11, 22}, CellSize{0, 0}}) {
         Capabilities capabilities;
         capabilities.sixel = true;
         capabilities.cellWidth = cell.width;
@@ -174,6 +174,19 @@ TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
             std::string bytes = image.update(currentFrame());
             lastBytes = bytes.size();
             paintSixel(bytes, cell.width ? cell.width : 8, cell.height ? cell.height : 16, canvas);
+            // Each part ends on a cell's edge, or the screen's (mlterm blanks the rest of a
+            // cell an image covers in part); it starts on one by its place.
+            for (std::size_t at = 0; cell.width && (at = bytes.find("\"1;1;", at)) != bytes.npos;
+                 ++at) {
+                std::size_t h = bytes.rfind('H', at), semicolon = bytes.rfind(';', h);
+                int column = std::stoi(bytes.substr(semicolon + 1)) - 1;
+                int row = std::stoi(bytes.substr(bytes.rfind('[', semicolon) + 1)) - 1;
+                int width = std::stoi(bytes.substr(at + 5));
+                int height = std::stoi(bytes.substr(bytes.find(';', at + 5) + 1));
+                int right = column * cell.width + width, bottom = row * cell.height + height;
+                EXPECT_TRUE(right % cell.width == 0 || right == ScreenWidth) << right;
+                EXPECT_TRUE(bottom % cell.height == 0 || bottom == ScreenHeight) << bottom;
+            }
             ASSERT_EQ(canvas, framePixels()) << "cell " << cell.width << "x" << cell.height
                                              << " after " << keys.size() << " keys";
         }
@@ -201,6 +214,33 @@ TEST(TerminalImageOutput, SixelNeedsARowBelowTheImage) {
     Requirement need = ImageOutput(ImageOutput::Sixel, capabilities, {}).sizeNeeded();
     EXPECT_EQ(need.columns, 92);
     EXPECT_EQ(need.rows, 36);
+}
+
+// The image takes the cells its pixels cover, fewer than 80 x 30 where the cells are larger:
+// it is centred by that. A cell size no terminal has is not taken; the pixels the terminal
+// reports for its window are then.
+TEST(TerminalImageOutput, TakesTheCellsItCovers) {
+    struct Case {
+        int cellWidth, cellHeight;
+        TerminalSize size;
+        int columns, rows;
+    };
+    const std::vector<Case> cases = {
+        {11, 22, {}, 59, 22},                        // xterm, DejaVu Sans Mono 13
+        {9, 18, {}, 72, 27},                         // kitty
+        {0, 0, {100, 36, 1000, 684}, 64, 26},        // told by the window's pixels only
+        {5000, 5000, {100, 36, 1000, 684}, 64, 26},  // an answer no terminal gives
+        {0, 0, {1, 1, 65535, 65535}, 80, 30},        // nor window pixels: not known
+    };
+    for (const Case& c : cases) {
+        Capabilities capabilities;
+        capabilities.cellWidth = c.cellWidth;
+        capabilities.cellHeight = c.cellHeight;
+        ImageOutput image(ImageOutput::Kitty, capabilities, c.size);
+        EXPECT_EQ(image.columns(), c.columns) << c.cellWidth << " " << c.size.pixelWidth;
+        EXPECT_EQ(image.rows(), c.rows) << c.cellWidth << " " << c.size.pixelWidth;
+        EXPECT_EQ(image.sizeNeeded().columns, c.columns);
+    }
 }
 
 }  // namespace

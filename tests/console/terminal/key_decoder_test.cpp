@@ -121,6 +121,43 @@ TEST(TerminalKeyDecoder, RepliesToQueriesAreNeverKeys) {
     EXPECT_EQ(events[1], (InputEvent{InputEvent::Reply, "\x1b_Gi=31;OK\x1b\\", {}}));
 }
 
+// What each answer tells: the palette slot's colour is kept as written (it is written back at
+// the end), but only a short colour specification for slots 0 to 15.
+TEST(TerminalProbe, NotesWhatTheAnswersTell) {
+    Capabilities caps;
+    const std::vector<std::string> answers = {
+        "\x1b]4;1;rgb:cdcd/0000/0000\x07",
+        "\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\",
+        "\x1b]4;9;rgb:ff/00/00\x1b",  // ended by a lone Escape
+        "\x1b]4;16;rgb:0000/0000/0000\x07",
+        "\x1b]4;2;rgb:00;2;owned\x07",
+        "\x1b]4;3;?\x07",
+        "\x1b]4;4;" + std::string(41, 'a') + "\x07",
+        "\x1b[?1016;2$y",
+        "\x1bP>|XTerm(379)\x1b\\",
+    };
+    for (const std::string& answer : answers) {
+        EXPECT_FALSE(noteReply(answer, caps)) << answer;
+    }
+    EXPECT_EQ(caps.palette[1], "rgb:cdcd/0000/0000");
+    EXPECT_EQ(caps.palette[15], "rgb:ffff/ffff/ffff");
+    EXPECT_EQ(caps.palette[9], "rgb:ff/00/00");
+    EXPECT_EQ(caps.palette[2], "");
+    EXPECT_EQ(caps.palette[3], "");
+    EXPECT_EQ(caps.palette[4], "");
+    EXPECT_FALSE(caps.paletteAnswered(8, 15));
+    EXPECT_TRUE(caps.paletteAnswered(15, 15));
+    EXPECT_TRUE(caps.pixelMouse);
+    EXPECT_TRUE(caps.titleStack);
+    // Each slot asked for on its own, ended by BEL; no kitty query where it is left out.
+    std::string queries = probeQueries(true, false);
+    EXPECT_NE(queries.find("\x1b]4;0;?\a"), std::string::npos);
+    EXPECT_NE(queries.find("\x1b]4;15;?\a"), std::string::npos);
+    EXPECT_EQ(queries.find("\x1b_G"), std::string::npos);
+    EXPECT_NE(probeQueries(true).find("\x1b_G"), std::string::npos);
+    EXPECT_EQ(probeQueries(false).find("\x1b]4;"), std::string::npos);
+}
+
 TEST(TerminalKeyDecoder, RepliesWithLongNumbersAreReadWithoutOverflow) {
     KeyDecoder decoder;
     std::vector<InputEvent> events;
@@ -129,9 +166,14 @@ TEST(TerminalKeyDecoder, RepliesWithLongNumbersAreReadWithoutOverflow) {
     Capabilities capabilities;
     EXPECT_TRUE(noteReply(events[0].text, capabilities));  // the device attributes
     EXPECT_TRUE(capabilities.sixel);
-    noteReply(events[1].text, capabilities);
-    EXPECT_GT(capabilities.cellWidth, 0);
-    EXPECT_GT(capabilities.cellHeight, 0);
+    noteReply(events[1].text, capabilities);  // a cell no terminal has is not taken
+    EXPECT_EQ(capabilities.cellWidth, 0);
+    EXPECT_EQ(capabilities.cellHeight, 0);
+    noteReply("\x1b[6;256;300t", capabilities);
+    EXPECT_EQ(capabilities.cellWidth, 0);
+    noteReply("\x1b[6;256;256t", capabilities);
+    EXPECT_EQ(capabilities.cellWidth, 256);
+    EXPECT_EQ(capabilities.cellHeight, 256);
 }
 
 TEST(TerminalKeyDecoder, HoldsAnIncompleteSequenceUntilMoreComesOrTimeRunsOut) {

@@ -95,15 +95,65 @@ def escape_timing(term, quorbel, replay_tool, _):
 
 def ctrl_c(term, quorbel, replay_tool, _):
     """Ctrl+C is the game's key 3, which does nothing; a second one straight after it ends the
-    run as closing the window does, with any other key between it does not."""
+    run as closing the window does, with any other key between it does not. After the first,
+    a free row says so (here the terminal's last, which the title does not reach), until the
+    next key; the pane's title (tmux's) is left alone."""
     term.start([quorbel])
     shows(term, Replay(replay_tool, [], term.workdir))
+    title = term.title()
     pid = term.program_pid()
-    term.keys("C-c", "1", "C-c", "C-\\")
+    notice = "Ctrl+C again quits."
+    term.keys("C-c")
+    wait_for("the notice", lambda: term.text().split("\n")[term.rows - 1].strip() == notice)
+    term.keys("1")
+    shows(term, Replay(replay_tool, ["0x03", "1"], term.workdir))  # the notice gone
+    term.keys("C-c", "C-\\")
     term.keys("Enter")  # keys are handled in order: once this shows, the others have been
     shows(term, Replay(replay_tool, ["0x03", "1", "0x03", "0x1c", "Enter"], term.workdir))
     assert os.path.exists(f"/proc/{pid}")
+    assert term.title() == title, (term.title(), title)
     quit_and_check(term, ("C-c", "C-c"))
+
+
+def ctrl_c_below(term, quorbel, replay_tool, _):
+    """In a terminal taller than the picture the notice goes on the row below it, centred
+    under it, and goes again with the next key."""
+    term.start([quorbel])
+    keys = ["1", "Enter"]
+    term.keys(*keys)
+    shows(term, Replay(replay_tool, keys, term.workdir))
+    term.keys("C-c")
+    top, left = term.origin()
+    line = wait_for("the notice", lambda: term.text().split("\n")[top + 30])
+    assert line.strip() == "Ctrl+C again quits." and line.index("C") == left + (80 - 19) // 2, line
+    term.keys("Right")
+    shows(term, Replay(replay_tool, keys + ["0x03", "Right"], term.workdir))
+    quit_and_check(term)
+
+
+def stdin_closed(term, quorbel, replay_tool, _):
+    """Standard input closed (`quorbel <&-`): the keys still come from the terminal (the
+    program's own pipe must not take descriptor 0 and pass for piped keys)."""
+    term.start([quorbel], stdin="closed")
+    keys = ["1", "Enter", "Down", "Enter"]
+    term.keys(*keys)
+    shows(term, Replay(replay_tool, keys, term.workdir))
+    quit_and_check(term)
+
+
+def title_left_alone(term, quorbel, replay_tool, _):
+    """Inside tmux (TMUX set, the terminal's own TERM) nothing is sent that tmux would take
+    for the pane's title (the kitty graphics query is an APC string): the title stays."""
+    term.start([quorbel], {"TERM": "xterm-256color", "TMUX": "/tmp/tmux-test,1,0"},
+               record=True)
+    title = term.title()
+    keys = ["1", "Enter"]
+    term.keys(*keys)
+    shows(term, Replay(replay_tool, keys, term.workdir))
+    assert term.title() == title, (term.title(), title)
+    quit_and_check(term)
+    assert term.title() == title, (term.title(), title)
+    assert b"\x1b_G" not in term.written()
 
 
 def too_small(term, quorbel, replay_tool, _):
@@ -157,11 +207,18 @@ def no_color(term, quorbel, replay_tool, _):
     assert all(cell.fg is None and cell.bg is None for line in grid for cell in line)
     # The terminal row that holds the second sub-pixel row of board row r's inside.
     shapes = [grid[(3 * r + 2) // 2][3 * c + 1].char for r in range(5) for c in range(5)]
+    # The frame is on board cell (2, 0): that row holds its bottom too, a solid lower half.
+    framed = 2 * 5 + 0
     lit = [1 if shape in (FULL_BLOCK, UPPER_HALF, LOWER_HALF) else 0 if shape == " " else -1
            for shape in shapes]
+    lit[framed] = {FULL_BLOCK: 1, LOWER_HALF: 0}.get(shapes[framed], -1)
     assert lit == board_from_replay(replay), (lit, shapes)
-    # The frame is on board cell (2, 0): its sides a medium shade, the other lines a light one.
+    # Its sides a medium shade, the other lines a light one; its top and bottom solid halves
+    # (full blocks beside a lit inside), in the rows they share with the inside.
     assert [grid[3][c].char for c in (0, 3, 6)] == ["\u2592", "\u2592", "\u2591"], grid[3][:7]
+    inside = board_from_replay(replay)[framed]
+    assert [grid[r][c].char for r in (3, 4) for c in (1, 2)] == (
+        [FULL_BLOCK] * 4 if inside else [UPPER_HALF] * 2 + [LOWER_HALF] * 2), grid[3:5]
     assert [row.rstrip() for row in term.text().split("\n")[9:10]] == ["Press escape to restart"]
     quit_and_check(term)
     written = term.written()
@@ -299,7 +356,7 @@ def piped_keys_ctrl_c(term, quorbel, replay_tool, _):
     try:
         term.start([quorbel], stdin=fifo)
         os.write(writer, b"1\r")
-        term.keys("C-c", "Right", "C-c")  # not straight after each other
+        term.keys("C-c", "Right", "C-c", "Right")  # not straight after each other
         shows(term, Replay(replay_tool, ["1", "Enter"], term.workdir))
         assert term.flags() == "1 0 1 0 0 0", term.flags()
         quit_and_check(term, ("C-c", "C-c"))
@@ -351,6 +408,9 @@ CASES = {
     "centred": (centred, 120, 40),
     "escape_timing": (escape_timing, 80, 30),
     "ctrl_c": (ctrl_c, 80, 30),
+    "ctrl_c_notice_below": (ctrl_c_below, 100, 40),
+    "stdin_closed": (stdin_closed, 80, 30),
+    "title_left_alone_in_tmux": (title_left_alone, 80, 30),
     "too_small": (too_small, 30, 10),
     "term_dumb": refused({"TERM": "dumb"}, "'dumb'"),
     "term_unset": refused({"TERM": None}, "TERM"),

@@ -18,13 +18,27 @@ TEST(TerminalChanges, PuttingBackUndoesWhatWasMadeLastMadeFirst) {
     const std::string mouseOn = "\x1b[?1000h\x1b[?1006h";
     const std::string undoModes = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
     const std::string mouseOff = "\x1b[?1006l\x1b[?1000l";
-    const std::string paletteReset = "\x1b]104\x1b\\";
+    // The colours xterm answers for its slots; each is set back to what it answered.
+    const char* xtermColors[16] = {
+        "rgb:0000/0000/0000", "rgb:cdcd/0000/0000", "rgb:0000/cdcd/0000", "rgb:cdcd/cdcd/0000",
+        "rgb:0000/0000/eeee", "rgb:cdcd/0000/cdcd", "rgb:0000/cdcd/cdcd", "rgb:e5e5/e5e5/e5e5",
+        "rgb:7f7f/7f7f/7f7f", "rgb:ffff/0000/0000", "rgb:0000/ffff/0000", "rgb:ffff/ffff/0000",
+        "rgb:5c5c/5c5c/ffff", "rgb:ffff/0000/ffff", "rgb:0000/ffff/ffff", "rgb:ffff/ffff/ffff"};
+    auto setBack = [&](int slots) {
+        std::string out;
+        for (int slot = 0; slot < slots; ++slot) {
+            out += "\x1b]4;" + std::to_string(slot) + ';' + xtermColors[slot] + "\x1b\\";
+        }
+        return out;
+    };
     Capabilities palette;
-    palette.palette = true;
+    for (int slot = 0; slot < 16; ++slot) {
+        palette.palette[static_cast<std::size_t>(slot)] = xtermColors[slot];
+    }
     Capabilities sixel;
     sixel.sixel = true;
-    Capabilities kitty;
-    kitty.kittyGraphics = kitty.synchronizedOutput = kitty.palette = true;
+    Capabilities kitty = palette;
+    kitty.kittyGraphics = kitty.synchronizedOutput = kitty.pixelMouse = true;
     struct Case {
         const char* name;
         ColorMode colors;
@@ -36,15 +50,16 @@ TEST(TerminalChanges, PuttingBackUndoesWhatWasMadeLastMadeFirst) {
     const std::vector<Case> cases = {
         {"a plain terminal", ColorMode::Ansi16, {}, ImageOutput::None, false, mouseOff + undoModes},
         {"16 colours, palette settable", ColorMode::Ansi16, palette, ImageOutput::None, true,
-         paletteReset + mouseOff + undoModes},
-        {"8 colours, palette settable", ColorMode::Ansi8, palette, ImageOutput::None, true,
-         paletteReset + mouseOff + undoModes},
+         setBack(16) + mouseOff + undoModes},
+        {"8 colours: only their slots", ColorMode::Ansi8, palette, ImageOutput::None, true,
+         setBack(8) + mouseOff + undoModes},
         {"24-bit colour leaves the palette", ColorMode::TrueColor, palette, ImageOutput::None,
          false, mouseOff + undoModes},
         {"a sixel image goes with the alternate screen", ColorMode::Ansi16, sixel,
          ImageOutput::Sixel, false, mouseOff + undoModes},
-        {"kitty image, synchronized output, palette", ColorMode::Ansi16, kitty, ImageOutput::Kitty,
-         true, "\x1b[?2026l\x1b_Ga=d,d=I,q=2,i=7\x1b\\" + paletteReset + mouseOff + undoModes},
+        {"kitty image, synchronized output, palette, clicks in pixels", ColorMode::Ansi16, kitty,
+         ImageOutput::Kitty, true,
+         "\x1b[?2026l\x1b_Ga=d,d=I,q=2,i=7\x1b\\\x1b[?1016l" + setBack(16) + mouseOff + undoModes},
     };
     const TerminalType xterm;  // the defaults: what an xterm-compatible terminal takes
     for (const Case& c : cases) {
@@ -64,6 +79,9 @@ TEST(TerminalChanges, PuttingBackUndoesWhatWasMadeLastMadeFirst) {
             EXPECT_EQ(probed.rfind("\x1b]4;0;rgb:00/00/00\x1b\\\x1b]4;4;rgb:00/00/aa\x1b\\", 0), 0u)
                 << c.name;
             EXPECT_NE(probed.find("\x1b]4;3;rgb:aa/55/00\x1b\\"), std::string::npos) << c.name;
+            // Bright slots only where the cells use them.
+            EXPECT_EQ(probed.find("\x1b]4;9;") != std::string::npos, c.colors == ColorMode::Ansi16)
+                << c.name;
         } else {
             EXPECT_EQ(probed, "") << c.name;  // the modes are not written twice
         }
@@ -120,6 +138,8 @@ TEST(TerminalType, ComesFromTerminfo) {
         {"xterm-256color", "truecolor", "1", false, ColorMode::Monochrome, true, true},
         {"xterm-256color", nullptr, "", false, ColorMode::Ansi16, true, true},  // empty: not set
         {"xterm", nullptr, nullptr, false, ColorMode::Ansi8, true, true},
+        // Its setaf is "\E[38;5;%p1%dm": colour all the same.
+        {"rxvt-unicode-256color", nullptr, nullptr, false, ColorMode::Ansi16, true, true},
         {"tmux-256color", nullptr, nullptr, false, ColorMode::Ansi16, true, true},
         {"vt100", nullptr, nullptr, false, ColorMode::Monochrome, false, false},
         {"linux", "24bit", nullptr, false, ColorMode::TrueColor, false, true},
@@ -146,6 +166,30 @@ TEST(TerminalType, ComesFromTerminfo) {
     EXPECT_FALSE(vt52.ecma48);
     EXPECT_EQ(cursorTo(vt52.cursorAddress, 4, 9), "\x1bY$)");
     EXPECT_EQ(colorModeFor(vt52, nullptr), ColorMode::Monochrome);
+}
+
+// tmux and screen take an APC string they do not pass on for the pane's title.
+TEST(TerminalType, KnowsAMultiplexer) {
+    struct Case {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {"xterm-256color", nullptr, nullptr, false},
+        {"xterm-256color", "/tmp/tmux-1000/default,123,0", nullptr, true},
+        {"xterm-256color", nullptr, "123.pts-1.host", true},
+        {"xterm-256color", "", "", false},
+        {"screen.xterm-256color", nullptr, nullptr, true},
+        {"tmux-256color", nullptr, nullptr, true},
+        {nullptr, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(insideMultiplexer(c.term, c.tmux, c.sty), c.inside)
+            << (c.term ? c.term : "no TERM") << " " << (c.tmux ? c.tmux : "") << " "
+            << (c.sty ? c.sty : "");
+    }
 }
 
 }  // namespace

@@ -279,7 +279,8 @@ class Terminal:
         """Runs `command` (a list) in the pane once released by go(); the pane's shell records
         the terminal settings before and after it and its exit status. The program's TERM is
         tmux's own unless `environment` says otherwise (None: not set). Waits until the program
-        has entered the alternate screen when `entered`. With `record`, what the pane is sent
+        has entered the alternate screen when `entered`. `stdin` is a file, or "closed". With
+        `record`, what the pane is sent
         from then on is kept for written()."""
         environment = {"TERM": "tmux-256color", **(environment or {})}
         unset = " ".join(f"-u {k}" for k, v in environment.items() if v is None)
@@ -291,7 +292,8 @@ class Terminal:
                   f"while [ ! -e {d}/go ]; do sleep 0.01; done; "
                   f"ulimit -c 0; "
                   f"env -u DISPLAY -u WAYLAND_DISPLAY -u TMUX -u COLORTERM {env_args} {program}"
-                  f"{' < ' + stdin if stdin else ''}{' > ' + stdout if stdout else ''}"
+                  f"{' <&-' if stdin == 'closed' else ' < ' + stdin if stdin else ''}"
+                  f"{' > ' + stdout if stdout else ''}"
                   f" 2> {d}/stderr; "
                   f"echo $? > {d}/status.tmp; mv {d}/status.tmp {d}/status; "
                   f"stty -a > {d}/stty-after; exec sleep 600")
@@ -344,6 +346,9 @@ class Terminal:
 
     def origin(self):
         return origin(self.columns, self.rows)
+
+    def title(self):
+        return self.tmux("display", "-p", "#{pane_title}").strip()
 
     def check(self, replay):
         return check_screen(self.grid(), replay, self.columns, self.rows)
