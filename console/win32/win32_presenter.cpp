@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "console/counting_sink.h"
 #include "console/run.h"
 #include "console/stdin_keys.h"
 #include "console/win32/win32_stdin_feed.h"
@@ -27,29 +28,6 @@ bool personAtWindow() {
     return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR ||
            (!collected(STD_OUTPUT_HANDLE) && !collected(STD_ERROR_HANDLE));
 }
-
-// Counts what passes, so that pump knows whether it may still sleep.
-class CountingSink final : public KeySink {
-  public:
-    explicit CountingSink(KeySink& inner) : inner_(inner) {}
-    void key(std::string_view keyText) override {
-        ++count_;
-        inner_.key(keyText);
-    }
-    void point(int x, int y) override {
-        ++count_;
-        inner_.point(x, y);
-    }
-    void endOfInput() override {
-        ++count_;
-        inner_.endOfInput();
-    }
-    int count() const { return count_; }
-
-  private:
-    KeySink& inner_;
-    int count_ = 0;
-};
 
 class Win32Presenter final : public Presenter {
   public:

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "console/counting_sink.h"
 #include "console/window/window_events.h"
 #include "console/window/window_sdl.h"
 #include "console/window/window_state.h"
@@ -13,29 +14,6 @@
 namespace console {
 
 namespace {
-
-// Counts what passes, so that pump knows whether it may still sleep.
-class CountingSink final : public KeySink {
-  public:
-    explicit CountingSink(KeySink& inner) : inner_(inner) {}
-    void key(std::string_view keyText) override {
-        ++count_;
-        inner_.key(keyText);
-    }
-    void point(int x, int y) override {
-        ++count_;
-        inner_.point(x, y);
-    }
-    void endOfInput() override {
-        ++count_;
-        inner_.endOfInput();
-    }
-    int count() const { return count_; }
-
-  private:
-    KeySink& inner_;
-    int count_ = 0;
-};
 
 class WindowPresenter final : public Presenter {
   public:
