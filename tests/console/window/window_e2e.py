@@ -155,6 +155,10 @@ class Game:
                 # on the screen to be read back.
                 x.run(["xdotool", "windowmove", "--sync", self.window, "0", "0"])
                 x.run(["xdotool", "windowfocus", "--sync", self.window])
+            if stdin is subprocess.DEVNULL:
+                # The title drawn: the game waits for keys in the window it will keep. Keys
+                # typed before, on a loaded machine, could reach a window not yet taking them.
+                self.expect([], "the title screen, before any key")
         except BaseException:
             self.close()
             raise
