@@ -122,7 +122,7 @@ TEST(TerminalKeyDecoder, RepliesToQueriesAreNeverKeys) {
 }
 
 // What each answer tells: the palette slot's colour is kept as written (it is written back at
-// the end), but only a short colour specification for slots 0 to 15.
+// the end), but only a short colour form for slots 0 to 15.
 TEST(TerminalProbe, NotesWhatTheAnswersTell) {
     Capabilities caps;
     const std::vector<std::string> answers = {
