@@ -23,6 +23,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "support"))
 import processes  # noqa: E402  (every process here ends with the driver, on every path)
 from png_reader import read_png  # noqa: E402
+import waiting  # noqa: E402
+from waiting import Failure, check  # noqa: E402, F401
 import xvfb  # noqa: E402
 
 SCREEN = (1400, 1100)  # the window opens at scale 2, with room for its frame
@@ -60,27 +62,8 @@ PIPED = [
 ]
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def wait_until(what, attempt, deadline=DEADLINE):
-    """Calls attempt() until it returns something other than None; fails at the deadline with
-    the last reason attempt() left in its `reason` list."""
-    end = time.monotonic() + deadline
-    reason = []
-    while True:
-        result = attempt(reason)
-        if result is not None:
-            return result
-        if time.monotonic() > end:
-            raise Failure(f"timed out waiting for {what}: {reason[-1] if reason else ''}")
-        time.sleep(POLL)
+    return waiting.wait_until(what, attempt, deadline, POLL)
 
 
 class Tools:

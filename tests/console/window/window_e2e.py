@@ -27,6 +27,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "support"))
 import processes  # noqa: E402  (every process here ends with the driver, on every path)
 from png_reader import read_png  # noqa: E402
+import waiting  # noqa: E402
+from waiting import Failure, check  # noqa: E402, F401
 import xvfb  # noqa: E402
 
 SCREEN = (2560, 1600)  # large enough for the window at scale 3, and for every resize below
@@ -38,27 +40,8 @@ XDOTOOL_KEYS = {"Up": "Up", "Down": "Down", "Left": "Left", "Right": "Right",
                 "Enter": "Return", "Esc": "Escape", "0x03": "ctrl+c"}
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def wait_until(what, attempt, deadline=DEADLINE):
-    """Calls attempt() until it returns something other than None; fails at the deadline with
-    the last reason attempt() left in its `reason` list."""
-    end = time.monotonic() + deadline
-    reason = []
-    while True:
-        result = attempt(reason)
-        if result is not None:
-            return result
-        if time.monotonic() > end:
-            raise Failure(f"timed out waiting for {what}: {reason[-1] if reason else ''}")
-        time.sleep(POLL)
+    return waiting.wait_until(what, attempt, deadline, POLL)
 
 
 # The window managers the cases run under: each one's command, and files for its home. evilwm's
