@@ -455,7 +455,11 @@ class SilentDisplay:
                 connection, _ = self.listener.accept()
             except OSError:
                 return
-            self.connections.append(connection)  # kept open, never read
+            self.connections.append(connection)
+            self._accepted(connection)
+
+    def _accepted(self, connection):
+        pass  # kept open, never read
 
     def env(self):
         env = dict(os.environ, DISPLAY=self.display)
@@ -865,7 +869,7 @@ def case_stopped_display(tools, x):
         game.close()
 
 
-class StallingDisplay:
+class StallingDisplay(SilentDisplay):
     """An X display that passes its first `answered` connections on to a real X server and
     holds every later one open without a word: a display that stops answering while SDL makes
     its own connections after the answer check."""
@@ -874,35 +878,16 @@ class StallingDisplay:
         self.real = f"\0/tmp/.X11-unix/X{real_display.lstrip(':')}"
         self.answered = answered
         self.accepted = 0
-        self.connections = []
-        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        for number in range(5700 + os.getpid() % 1000, 7000):
-            try:
-                self.listener.bind(f"\0/tmp/.X11-unix/X{number}")
-                break
-            except OSError:
-                continue
-        else:
-            self.listener.close()
-            raise Failure("no free display number for a stalling display")
-        self.listener.listen(8)
-        self.display = f":{number}"
-        threading.Thread(target=self._accept, daemon=True).start()
+        super().__init__()
 
-    def _accept(self):
-        while True:
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return
-            self.connections.append(connection)
-            self.accepted += 1
-            if self.accepted <= self.answered:
-                upstream = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-                upstream.connect(self.real)
-                self.connections.append(upstream)
-                for one, other in ((connection, upstream), (upstream, connection)):
-                    threading.Thread(target=self._relay, args=(one, other), daemon=True).start()
+    def _accepted(self, connection):
+        self.accepted += 1
+        if self.accepted <= self.answered:
+            upstream = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            upstream.connect(self.real)
+            self.connections.append(upstream)
+            for one, other in ((connection, upstream), (upstream, connection)):
+                threading.Thread(target=self._relay, args=(one, other), daemon=True).start()
 
     @staticmethod
     def _relay(source, sink):
@@ -916,12 +901,6 @@ class StallingDisplay:
                 end.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
-
-    def close(self):
-        self.listener.shutdown(socket.SHUT_RDWR)
-        self.listener.close()
-        for connection in self.connections:
-            connection.close()
 
 
 def case_stalled_connection(tools, x):
