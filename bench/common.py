@@ -137,3 +137,14 @@ def window_manager(env):
         yield
     finally:
         processes.stop(manager)
+
+
+def wait_for(what, attempt, deadline=30):
+    """attempt()'s first true answer, polled; the deadline is a hang guard, not a measure."""
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        found = attempt()
+        if found:
+            return found
+        time.sleep(0.05)
+    raise RuntimeError(f"no {what}")

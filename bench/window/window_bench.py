@@ -40,16 +40,6 @@ FRAMEBUFFER = {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": 
 OPENGL = {"SDL_RENDER_DRIVER": "opengl"}
 
 
-def wait_for(what, attempt, deadline=30):
-    end = time.monotonic() + deadline
-    while time.monotonic() < end:
-        found = attempt()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise RuntimeError(f"no {what}")
-
-
 def wait_for_window(env, process, name="Quorbel"):
     def attempt():
         if process.poll() is not None:
@@ -58,7 +48,7 @@ def wait_for_window(env, process, name="Quorbel"):
                                env=env, capture_output=True, text=True).stdout.split()
         return found[0] if found else None
 
-    return wait_for(f"{name} window", attempt)
+    return common.wait_for(f"{name} window", attempt)
 
 
 def uses_opengl(pid):
@@ -97,7 +87,7 @@ def fullscreen_run(env, game, probe, screen, idle_seconds=0):
         subprocess.run(["xdotool", "mousemove", "100", "100"], env=env, check=True)
         subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, check=True)
         subprocess.run(["xdotool", "key", "1", "Return", "F11"], env=env, check=True)
-        wait_for("fullscreen window", lambda: window_size(env, window) == screen)
+        common.wait_for("fullscreen window", lambda: window_size(env, window) == screen)
         time.sleep(1)  # settle at the play screen (a benchmark, not a test)
         idle = None
         if idle_seconds:

@@ -31,23 +31,13 @@ def wine_env(prefix, base):
     return env
 
 
-def wait_for(what, attempt, deadline=60):
-    end = time.monotonic() + deadline
-    while time.monotonic() < end:
-        found = attempt()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise RuntimeError(f"no {what}")
-
-
 def wait_for_window(env, process):
     def attempt():
         if process.poll() is not None:
             raise RuntimeError("quorbel.exe ended early")
         return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quorbel$"],
                               env=env, capture_output=True, text=True).stdout.split()
-    return wait_for("Quorbel window", attempt)[0]
+    return common.wait_for("Quorbel window", attempt, deadline=60)[0]  # Wine starts slowly
 
 
 def wineserver_pids(prefix):
