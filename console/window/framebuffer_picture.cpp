@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "console/palette.h"
-#include "console/window/framebuffer_prefill.h"
 #include "console/picture_layout.h"
+#include "console/window/framebuffer_prefill.h"
 #include "console/window/window_scaling.h"
 #include "console/window/window_sdl.h"
 

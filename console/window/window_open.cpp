@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "console/picture_layout.h"
 #include "console/program_icon.h"
 #include "console/program_id.h"
 #include "console/stdin_keys.h"
@@ -21,7 +22,6 @@
 #include "console/window/person_at_window.h"
 #include "console/window/start_bound.h"
 #include "console/window/window_display.h"
-#include "console/picture_layout.h"
 #include "console/window/window_presenter.h"
 #include "console/window/window_sdl.h"
 #include "console/window/window_state.h"
