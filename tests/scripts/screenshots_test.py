@@ -3,7 +3,8 @@
 it stands: a fresh set, made into a folder of its own, has the same pictures, pixel for pixel
 (PNG files that encode the same pixels differently are the same picture).
 
-Usage: screenshots_test.py SOURCE_DIR
+Usage: screenshots_test.py SOURCE_DIR PROGRAMS_DIR
+       (PROGRAMS_DIR: the build whose quorbel and quorbel-replay draw the fresh set)
 """
 import os
 import subprocess
@@ -38,6 +39,7 @@ def main():
     committed_dir = os.path.join(source, "docs", "screenshots")
     with tempfile.TemporaryDirectory() as fresh_dir:
         made = processes.run([os.path.join(source, "scripts", "make-screenshots"), fresh_dir],
+                             env=dict(os.environ, QUORBEL_PROGRAMS=sys.argv[2]),
                              capture_output=True, text=True, timeout=900)
         if made.returncode != 0:
             print(f"FAIL: make-screenshots ended with {made.returncode}:\n{made.stderr}",

@@ -5,24 +5,34 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import net from "node:net";
+import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
+import { webDir } from "./harness.mjs";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../../..");
-const site = path.join(root, "build/web-test/site");
-// A folder in the site, made for this test once the site is built (the build keeps nothing
-// but the page's files there): a server that lists folders would list it.
-const folder = path.join(site, "server-test-folder");
 
+let work;
 let server;
 let port;
 
-// The script as a person starts it (the page tests' build, a free port), in a process group of
-// its own so that it ends with its children on every path.
+// The script as a person starts it on a free port, serving a copy of the page tests' site in a
+// folder of this test's own, with a folder added to it: a server that lists folders would list
+// it. (Other tests read the built site at the same time: it stays as the build left it.) The
+// server runs in a process group of its own so that it ends with its children on every path.
 before(async () => {
-  server = spawn(path.join(root, "scripts/serve-web"), ["0", "web-test"],
+  work = fs.mkdtempSync(path.join(os.tmpdir(), "quorbel-server-"));
+  const site = path.join(work, "site");
+  fs.cpSync(webDir, site, { recursive: true });
+  const folder = path.join(site, "server-test-folder");
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, "note.txt"), "not the page's\n");
+  // Beside the site, as the build keeps its own files beside the site it builds.
+  fs.writeFileSync(path.join(work, "CMakeCache.txt"), "CMAKE_BUILD_TYPE:STRING=Release\n");
+  server = spawn(path.join(root, "scripts/serve-web"), ["--site", site, "0"],
                  { detached: true, stdio: ["ignore", "pipe", "pipe"],
                    env: { ...process.env, PYTHONUNBUFFERED: "1" } });
   let errors = "";
@@ -42,13 +52,11 @@ before(async () => {
     });
     server.on("exit", (code) => reject(new Error(`the server ended (${code}):\n${errors}`)));
   });
-  fs.mkdirSync(folder, { recursive: true });
-  fs.writeFileSync(path.join(folder, "note.txt"), "not the page's\n");
 });
 
 after(() => {
   if (server?.exitCode === null) process.kill(-server.pid, "SIGTERM");
-  fs.rmSync(folder, { recursive: true, force: true });
+  if (work) fs.rmSync(work, { recursive: true, force: true });
 });
 
 // One request as raw HTTP/1.1 text, so that the Host header is whatever the case says (or
@@ -154,7 +162,8 @@ describe("scripts/serve-web", () => {
   });
 
   test("says in one line that its port is in use, and ends with a failure", async () => {
-    const second = spawn(path.join(root, "scripts/serve-web"), [String(port), "web-test"],
+    const second = spawn(path.join(root, "scripts/serve-web"),
+                         ["--site", path.join(work, "site"), String(port)],
                          { detached: true, stdio: ["ignore", "pipe", "pipe"] });
     let out = "";
     let errors = "";
