@@ -11,11 +11,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 import processes  # noqa: E402  (what a bench starts ends with it, on every path, as in the tests)
+from waiting import wait_for  # noqa: E402, F401  (as the tests wait: for what they observe)
 import xvfb as virtual_x  # noqa: E402
 
 
@@ -127,24 +127,14 @@ def window_manager(env):
     manager's job); "fixed" is the font every X server has built in."""
     manager = processes.start(["evilwm", "-fn", "fixed"], env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
+
+    def managing():
+        if manager.poll() is not None:
+            raise RuntimeError(f"evilwm ended with status {manager.returncode}")
+        return "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                             env=env, capture_output=True, text=True).stdout
     try:
-        end = time.monotonic() + 30
-        while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                env=env, capture_output=True, text=True).stdout:
-            if manager.poll() is not None or time.monotonic() > end:
-                raise RuntimeError("evilwm did not start")
-            time.sleep(0.05)
+        wait_for("evilwm", managing)
         yield
     finally:
         processes.stop(manager)
-
-
-def wait_for(what, attempt, deadline=30):
-    """attempt()'s first true answer, polled; the deadline is a hang guard, not a measure."""
-    end = time.monotonic() + deadline
-    while time.monotonic() < end:
-        found = attempt()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise RuntimeError(f"no {what}")

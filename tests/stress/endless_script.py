@@ -4,7 +4,7 @@ of the pipe it has read. The title screen ignores Enter, so the run goes on unti
 import subprocess
 import sys
 
-from stress_lib import processes, fail, read_proc, wait_until
+from stress_lib import processes, fail, read_proc, wait_for
 
 replay = sys.argv[2]
 first_bytes = 1 << 20
@@ -38,9 +38,9 @@ yes.stdout.close()
 try:
     def read_past(count):
         return lambda: run.poll() is not None or read_bytes(run.pid) >= count
-    wait_until(read_past(first_bytes), 120, "the replay read its first megabyte")
+    wait_for("the replay to read its first megabyte", read_past(first_bytes), 120)
     early_rss = peak_rss_kib(run.pid)
-    wait_until(read_past(later_bytes), 300, "the replay read 32 MiB")
+    wait_for("the replay to read 32 MiB", read_past(later_bytes), 300)
     if run.poll() is not None:
         fail(f"the replay ended ({run.returncode}): {run.stderr.read()!r}")
     late_rss = peak_rss_kib(run.pid)

@@ -5,7 +5,7 @@ import subprocess
 import sys
 import time
 
-from stress_lib import processes, expect_eq, fail, headless_env, pipe_bytes_left, wait_until
+from stress_lib import processes, expect_eq, fail, headless_env, pipe_bytes_left, wait_for
 from stress_lib import waiting_for_input
 
 quorbel = sys.argv[1]
@@ -25,8 +25,8 @@ for signum in (signal.SIGTERM, signal.SIGHUP):
         game.stdin.write(keys)
         game.stdin.flush()
         # Every key taken and acted on: the game sleeps waiting for the next one.
-        wait_until(lambda: pipe_bytes_left(game.stdin.fileno()) == 0 and
-                   waiting_for_input(game.pid), 30, f"the game waits ({what})")
+        wait_for(f"the game to wait ({what})", lambda: pipe_bytes_left(game.stdin.fileno()) == 0
+                 and waiting_for_input(game.pid), 30)
         if game.poll() is not None:
             fail(f"the game ended before the signal ({what})")
         sent = time.monotonic()

@@ -12,7 +12,7 @@ import fcntl
 import threading
 import time
 
-from stress_lib import fail, processes, read_proc, wait_until, waiting_for_input
+from stress_lib import Failure, fail, processes, read_proc, wait_for, waiting_for_input
 
 quorbel = sys.argv[1]
 ROUNDS = 400
@@ -59,15 +59,15 @@ def read_output():
 
 
 threading.Thread(target=read_output, daemon=True).start()
-wait_until(lambda: read_proc(leader, f"task/{leader}/children").split(), 20, "the game starts")
+wait_for("the game to start", lambda: read_proc(leader, f"task/{leader}/children").split(), 20)
 game = int(read_proc(leader, f"task/{leader}/children").split()[0])
-wait_until(lambda: b"Korvane" in output, 20, "the title")
+wait_for("the title", lambda: b"Korvane" in output, 20)
 os.write(fd, b"1\r")
-wait_until(lambda: b"Moves" in output, 20, "play")
+wait_for("play", lambda: b"Moves" in output, 20)
 for round_ in range(ROUNDS):
     try:
-        wait_until(lambda: waiting_for_input(game), 10, f"the game waits (round {round_})")
-    except SystemExit:
+        wait_for(f"the game to wait (round {round_})", lambda: waiting_for_input(game), 10)
+    except Failure:
         print(f"the game's state: {state(game)!r}", file=sys.stderr)
         raise
     os.kill(game, signal.SIGTSTP)
@@ -81,8 +81,8 @@ for round_ in range(ROUNDS):
         before = len(output)
     os.write(fd, b"\x1b[C" if round_ % 2 == 0 else b"\x1b[D")  # the frame moves: output
     try:
-        wait_until(lambda: len(output) > before, 10, f"the game plays on (round {round_})")
-    except SystemExit:
+        wait_for(f"the game to play on (round {round_})", lambda: len(output) > before, 10)
+    except Failure:
         print(f"the game's state: {state(game)!r}", file=sys.stderr)
         raise
 os.write(fd, b"q")

@@ -5,11 +5,11 @@ import os
 import subprocess
 import sys
 import termios
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import processes  # noqa: E402, F401  (every run ends with the driver, on every path)
 from processes import read_proc, waiting_for_input  # noqa: E402, F401
+from waiting import Failure, wait_for  # noqa: E402, F401  (the drivers' one wait)
 
 
 def fail(message):
@@ -40,11 +40,3 @@ def pipe_bytes_left(fd):
     left = array.array("i", [0])
     fcntl.ioctl(fd, termios.FIONREAD, left)
     return left[0]
-
-
-def wait_until(condition, deadline_seconds, what):
-    deadline = time.monotonic() + deadline_seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            fail(f"timed out waiting until {what}")
-        time.sleep(0.01)

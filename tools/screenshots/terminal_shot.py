@@ -8,26 +8,15 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "tests", "support"))
 import processes  # noqa: E402  (Xvfb and xterm end with this script, on every path)
 import picture  # noqa: E402
+from waiting import wait_for  # noqa: E402
 import xvfb  # noqa: E402
 
 DEADLINE = 30
-
-
-def until(what, attempt):
-    end = time.monotonic() + DEADLINE
-    while True:
-        result = attempt()
-        if result:
-            return result
-        if time.monotonic() > end:
-            raise SystemExit(f"timed out waiting for {what}")
-        time.sleep(0.1)
 
 
 def main():
@@ -45,27 +34,31 @@ def main():
              "-e", "env", "-u", "DISPLAY", quorbel], env=env, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         try:
-            window = until("the xterm window", lambda: subprocess.run(
+            window = wait_for("the xterm window", lambda: subprocess.run(
                 ["xdotool", "search", "--onlyvisible", "--name", "^Quorbel$"], env=env,
-                capture_output=True, text=True).stdout.split()[:1])[0]
+                capture_output=True, text=True).stdout.split()[:1], DEADLINE)[0]
             dump = os.path.join(work, "window.xwd")
 
-            def settled(previous=[None]):
-                # The same picture twice in a row, a quarter of a second apart.
-                subprocess.run(["xwd", "-silent", "-id", window, "-out", dump], env=env,
-                               check=True)
-                picture_now = open(dump, "rb").read()
-                same = picture_now == previous[0]
-                previous[0] = picture_now
-                time.sleep(0.25)
-                return same
+            def settled(unlike=None):
+                """The same picture in two dumps in a row, a poll apart, and not `unlike`: what
+                xterm shows once it has drawn all that it was sent."""
+                previous = [None]
 
-            until("the title", settled)
+                def attempt():
+                    subprocess.run(["xwd", "-silent", "-id", window, "-out", dump], env=env,
+                                   check=True)
+                    now = open(dump, "rb").read()
+                    same = now == previous[0] and now != unlike
+                    previous[0] = now
+                    return now if same else None
+                return wait_for("the picture to settle", attempt, DEADLINE, step=0.25)
+
+            title = settled()
             # Keys through the X test extension, as from a keyboard (xterm ignores sent events).
             subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True,
                            capture_output=True)
             subprocess.run(["xdotool", "key", "--delay", "50"] + keys, env=env, check=True)
-            until("the screen after the keys", settled)
+            settled(unlike=title)
             picture.write_png(out, *picture.read_xwd(dump))
         finally:
             processes.stop(terminal)

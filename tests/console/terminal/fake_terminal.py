@@ -19,7 +19,7 @@ import fcntl
 import time
 import zlib
 
-from tmux_terminal import DEADLINE, Replay, VGA, load_palette, processes, wait_for
+from tmux_terminal import Replay, VGA, load_palette, processes, wait_for
 
 COLUMNS, ROWS, CELL_W, CELL_H = 100, 40, 8, 16
 
@@ -73,9 +73,8 @@ class FakeTerminal:
         self.closed = True
 
     def written(self):
-        """What the program has written so far, read after a short pause (answering happens in
-        the background)."""
-        time.sleep(0.005)
+        """What the program has written so far (read and answered in the background: a check
+        waits for what it expects in it)."""
         with self.lock:
             return self.output
 
@@ -85,14 +84,11 @@ class FakeTerminal:
     def finish(self, keys=b"q"):
         """Quits with Q from play (or with `keys`) and returns the exit status."""
         self.type(keys)
-        end = time.monotonic() + DEADLINE
-        while time.monotonic() < end:
-            self.written()
-            done, status = os.waitpid(self.pid, os.WNOHANG)
-            if done:
-                wait_for("the last output", lambda: self.closed)
-                return os.waitstatus_to_exitcode(status)
-        raise AssertionError("the program did not end")
+        # waitid gives None until the program has ended.
+        end = wait_for("the program's end",
+                       lambda: os.waitid(os.P_PID, self.pid, os.WEXITED | os.WNOHANG))
+        wait_for("the last output", lambda: self.closed)
+        return end.si_status if end.si_code == os.CLD_EXITED else -end.si_status
 
 
 class Sixel:
@@ -167,11 +163,11 @@ def image_case(answers, paint, restore_marks, setup_marks=()):
                 painted = end
         typed = []
         for keys in ([], ["1"], ["Enter"], ["Right", "Enter"], ["Down", "Enter"]):
+            before = len(term.written())
             term.type(b"".join({"Enter": b"\r", "Right": b"\x1b[C", "Down": b"\x1bOB"}
                                .get(k, k.encode()) for k in keys))
             typed += keys
             want = [p for row in Replay(replay_tool, typed, workdir).pixels for p in row]
-            before = len(term.written())
             wait_for(f"the image after {typed}", lambda: paint_new() or canvas == want)
             if typed:  # a key redraws a rectangle, not the whole screen
                 assert len(term.written()) - before < 20000, len(term.written()) - before

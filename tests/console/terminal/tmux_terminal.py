@@ -9,17 +9,16 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from png_reader import read_png  # noqa: E402
 import processes  # noqa: E402  (the tmux server ends with the driver, on every path)
+from waiting import DEADLINE, wait_for  # noqa: E402, F401  (the drivers' one wait)
 
 VGA = []  # the 16 colours as (r, g, b), as the replay tool prints them (load_palette)
 # ANSI numbers red-green-blue, VGA blue-green-red.
 ANSI_TO_VGA = [(a & 8) | ((a & 1) << 2) | (a & 2) | ((a & 4) >> 2) for a in range(16)]
 UPPER_HALF, LOWER_HALF = "\u2580", "\u2584"
-DEADLINE = float(os.environ.get("QUORBEL_TEST_DEADLINE", "20"))
 
 
 def load_palette(replay_tool):
@@ -37,18 +36,6 @@ class Cell:
 
     def __repr__(self):
         return f"Cell({self.char!r}, {self.fg}, {self.bg})"
-
-
-def wait_for(what, predicate, deadline=DEADLINE, step=0.01):
-    """Polls `predicate` until it gives a true value; fails with `what` at the deadline."""
-    end = time.monotonic() + deadline
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(step)
 
 
 def parse_capture(text, rows, columns):
