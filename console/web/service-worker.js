@@ -7,11 +7,12 @@
 const Files = @QUORBEL_SITE_FILES@;
 // What it plays without: one that the host does not have is left out.
 const Extras = @QUORBEL_SITE_EXTRAS@;
+const Kept = { ...Files, ...Extras };
 // One cache a build, named after the site's folder too: two copies of the page on one host each
 // keep their own. What the page hands over on a first visit is in a cache of this prefix too.
 const Prefix = `quorbel ${registration.scope} `;
 const Cache = Prefix + "@QUORBEL_SITE_HASH@";
-const Other = "another build's copy";
+const Other = "not the file of this build";
 
 const hex = (bytes) =>
   Array.from(new Uint8Array(bytes), (byte) => byte.toString(16).padStart(2, "0")).join("");
@@ -20,7 +21,7 @@ const hex = (bytes) =>
 // worker replaces, or what the page handed over), else from the browser's HTTP cache however old,
 // else downloaded outright: its hash decides, never a date or a tag, for an older release put
 // back over a newer one has older dates, and an upload half done serves another build's files.
-async function take(name, hash) {
+async function take(name) {
   // The page at its folder's address, where the browser has it and no host redirects it.
   const url = name === "index.html" ? registration.scope : name;
   let why = "not found";
@@ -31,7 +32,7 @@ async function take(name, hash) {
       if (!response) continue;
       if (!response.ok) throw `answered ${response.status}`;
       const bytes = await response.arrayBuffer();
-      if (hex(await crypto.subtle.digest("SHA-256", bytes)).startsWith(hash)) {
+      if (hex(await crypto.subtle.digest("SHA-256", bytes)).startsWith(Kept[name])) {
         // A response of its own: one that came through a redirect cannot answer a navigation.
         return new Response(bytes, response);
       }
@@ -45,10 +46,10 @@ async function take(name, hash) {
 
 addEventListener("install", (event) => {
   event.waitUntil((async () => {
-    const wanted = Object.entries({ ...Files, ...Extras });
-    const taken = await Promise.all(wanted.map(([name, hash]) => take(name, hash)));
+    const names = Object.keys(Kept);
+    const taken = await Promise.all(names.map(take));
     const cache = await caches.open(Cache);
-    for (const [at, [name]] of wanted.entries()) {
+    for (const [at, name] of names.entries()) {
       if (taken[at] instanceof Response) {
         await cache.put(name, taken[at]);
       } else if (name in Files || taken[at] === Other) {
@@ -78,7 +79,7 @@ addEventListener("fetch", (event) => {
   // without a worker (the page's own look for a new worker among them).
   const name = (origin + pathname).slice(registration.scope.length) || "index.html";
   if (event.request.method !== "GET" || !(origin + pathname).startsWith(registration.scope) ||
-      !Object.hasOwn({ ...Files, ...Extras }, name)) return;
+      !Object.hasOwn(Kept, name)) return;
   event.respondWith(caches.open(Cache).then((cache) => cache.match(name))
     .then((kept) => kept || fetch(event.request)));
 });

@@ -280,7 +280,7 @@ describe("offline", () => {
       await server.close();
       await page.reload();
       await waitForBuild(page, ChangedTitle);
-    }, { expected: [/not kept for offline play: index\.html: another build's copy/] });
+    }, { expected: [/not kept for offline play: index\.html: not the file of this build/] });
   });
 
   test("an older release put back over a newer one is taken on the next load", async () => {
