@@ -137,12 +137,13 @@ describe("offline", () => {
     }
   });
 
-  // Hosts as they are: one that sends index.html to its folder (clean addresses), the folder's
-  // address without its slash (sent on to the folder), an upload that left out a file the game
-  // plays without (the worker says what it leaves out).
+  // Hosts as they are: one that sends index.html to its folder (clean addresses) or the other
+  // way, the folder's address without its slash (sent on to the folder), an upload that left out
+  // a file the game plays without (the worker says what it leaves out).
   const hosts = [
     ["a host", {}],
     ["a host that sends index.html to its folder", { answer: redirect(`${Folder}index.html`, Folder) }],
+    ["a host that sends its folder to index.html", { answer: redirect(Folder, `${Folder}index.html`) }],
     ["the folder's address without its slash", {}, { at: Folder.slice(0, -1) }],
     ["a host without icon-512.png", {},
      { without: "icon-512.png", expected: [/offline copy is without icon-512\.png/] }],
