@@ -134,7 +134,8 @@ async function firstVisit(browser, cacheControl) {
   const host = await startServer({ cacheControl, gzip: true });
   try {
     for (const name of fs.readdirSync(webDir)) {
-      await (await fetch(host.url + name, { headers: { "Accept-Encoding": "gzip" } })).arrayBuffer();
+      const response = await fetch(host.url + name, { headers: { "Accept-Encoding": "gzip" } });
+      await response.arrayBuffer();
     }
     const once = host.bytesSent();
     const game = await openGame(browser, host.url);

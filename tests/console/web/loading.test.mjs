@@ -48,7 +48,8 @@ describe("loading", () => {
     ["the connection is reset", "**/quorbel.wasm", (route) => route.abort("connectionreset")],
     ["the network is gone", "**/quorbel.wasm", (route) => route.abort("internetdisconnected")],
     ["the host's name is not found", "**/quorbel.wasm", (route) => route.abort("namenotresolved")],
-    ["the script's connection is reset", "**/quorbel.js", (route) => route.abort("connectionreset")],
+    ["the script's connection is reset", "**/quorbel.js",
+     (route) => route.abort("connectionreset")],
   ];
   for (const [name, url, handler] of failures) {
     test(`that fails (${name}) says so plainly, and Try again loads the game`, async () => {

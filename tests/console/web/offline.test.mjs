@@ -86,7 +86,7 @@ async function withGame(serverOptions, body, { at = Folder, expected = [] } = {}
                      at.startsWith(Folder) ? [] : [at]);
     // Less the browser's own line for a request that met the server stopped: the page looks
     // for a new build whenever it is loaded, and a test may stop the server while it looks.
-    const problems = game.problems.filter((problem) => !/net::ERR_CONNECTION_REFUSED/.test(problem));
+    const problems = game.problems.filter((line) => !/net::ERR_CONNECTION_REFUSED/.test(line));
     assert.equal(problems.length, expected.length, game.problems.join("\n"));
     expected.forEach((pattern, i) => assert.match(problems[i], pattern));
   } finally {
@@ -142,16 +142,20 @@ describe("offline", () => {
   // a file the game plays without (the worker says what it leaves out).
   const hosts = [
     ["a host", {}],
-    ["a host that sends index.html to its folder", { answer: redirect(`${Folder}index.html`, Folder) }],
-    ["a host that sends its folder to index.html", { answer: redirect(Folder, `${Folder}index.html`) }],
+    ["a host that sends index.html to its folder",
+     { answer: redirect(`${Folder}index.html`, Folder) }],
+    ["a host that sends its folder to index.html",
+     { answer: redirect(Folder, `${Folder}index.html`) }],
     ["the folder's address without its slash", {}, { at: Folder.slice(0, -1) }],
     ["a host without icon-512.png", {},
      { without: "icon-512.png", expected: [/offline copy is without icon-512\.png/] }],
     ["a host without the manifest", {},
-     { without: "manifest.webmanifest", expected: [/offline copy is without manifest\.webmanifest/] }],
+     { without: "manifest.webmanifest",
+       expected: [/offline copy is without manifest\.webmanifest/] }],
   ];
   for (const [name, host, visit = {}] of hosts) {
-    test(`after one visit the game plays again, and with the server stopped (${name})`, async () => {
+    test(`after one visit the game plays again, and with the server stopped (${name})`,
+         async () => {
       const dir = visit.without && copyOfSite(`without-${visit.without}`, [visit.without]);
       await withGame({ ...host, dir }, async ({ page }, server) => {
         const address = new URL(visit.at ?? Folder, server.url).href;
@@ -295,7 +299,8 @@ describe("offline", () => {
     };
     const older = dated(webDir, "older", new Date("2025-01-01T00:00:00Z"));
     const newer = dated(changed, "newer", new Date("2026-01-01T00:00:00Z"));
-    await withGame({ dir: newer, cacheControl: null, validator: "date" }, async ({ page }, server) => {
+    const host = { dir: newer, cacheControl: null, validator: "date" };
+    await withGame(host, async ({ page }, server) => {
       await waitForBuild(page, ChangedTitle);
       server.serve(older);
       await reloadOnce(page);
