@@ -14,9 +14,9 @@ file(MAKE_DIRECTORY ${SITE})
 get_filename_component(worker_name ${WORKER} NAME)
 set(names "")
 set(identity "")
-# Each file's name and the start of its SHA-256, as a JavaScript object, in `out`. The worker
-# holds what it caches to these: they tell a file of this build from another's, by accident (an
-# upload half done); 64 bits are plenty for that.
+# Copies `files` and puts each one's name and the start of its SHA-256 in `out`, as a JavaScript
+# object. The worker checks what it caches against these: they tell a file of this build from
+# another's met by accident (an upload half done), for which 64 bits are plenty.
 function(copy_and_hash files out)
   set(entries "")
   foreach(file ${files})
@@ -30,8 +30,8 @@ function(copy_and_hash files out)
   endforeach()
   list(JOIN entries ", " entries)
   set(${out} "{${entries}}" PARENT_SCOPE)
-  set(names ${names} PARENT_SCOPE)
-  set(identity ${identity} PARENT_SCOPE)
+  set(names "${names}" PARENT_SCOPE)
+  set(identity "${identity}" PARENT_SCOPE)
 endfunction()
 copy_and_hash("${FILES}" QUORBEL_SITE_FILES)
 copy_and_hash("${EXTRAS}" QUORBEL_SITE_EXTRAS)
