@@ -127,6 +127,26 @@ async function firstFrame(browser, url) {
   return { gameMs: median(game), wasmOnlyMs: median(wasmOnly) };
 }
 
+// The bytes of the bodies a first visit costs the host, from the navigation until the service
+// worker has kept the page for offline play, in a fresh browser context, on a host that
+// compresses as hosts do; beside them the bytes of each file of the site asked for once.
+async function firstVisit(browser, cacheControl) {
+  const host = await startServer({ cacheControl, gzip: true });
+  try {
+    for (const name of fs.readdirSync(webDir)) {
+      const response = await fetch(host.url + name, { headers: { "Accept-Encoding": "gzip" } });
+      await response.arrayBuffer();
+    }
+    const once = host.bytesSent();
+    const game = await openGame(browser, host.url);
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await game.close();
+    return { once, visit: host.bytesSent() - once };
+  } finally {
+    await host.close();
+  }
+}
+
 const server = await startServer();
 const browser = await launchBrowser();
 try {
@@ -138,6 +158,12 @@ try {
       `${kib(together.gzip)} KiB (${bar} of ${SizeBarKiB} KiB)`,
       `uncompressed: ${kib(together.raw)} KiB (wasm ${kib(wasm.raw)}, js ${kib(js.raw)}, ` +
       `worker ${kib(worker.raw)})`);
+  for (const [host, cacheControl] of [["a host that lets browsers keep files", "max-age=600"],
+                                      ["a no-store host", "no-store"]]) {
+    const { once, visit } = await firstVisit(browser, cacheControl);
+    row(`Web, first visit's download until kept offline (${host})`, `${kib(visit)} KiB`,
+        `each file once: ${kib(once)} KiB (gzip -9 but the pictures)`);
+  }
   const start = await firstFrame(browser, server.url);
   row(`Web, navigation to first frame (median of ${Loads})`, `${start.gameMs.toFixed(1)} ms`,
       `a page that only fetches and instantiates the wasm: ${start.wasmOnlyMs.toFixed(1)} ms`);

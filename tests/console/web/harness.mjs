@@ -50,17 +50,34 @@ const mimeTypes = {
   ".webmanifest": "application/manifest+json",
 };
 
-// A static server of a site folder on 127.0.0.1 at a free port, as a static host serves one:
-// the folder's files below `prefix` (the host's root by default), anything else 404. With
-// `cacheControl` other than no-store, it answers a request that names the file's ETag with 304,
-// as hosts do. close() ends it, open connections too; serve() puts another folder at its address;
-// `requests` holds every path asked for.
-export async function startServer({ dir = webDir, prefix = "/", cacheControl = "no-store" } = {}) {
+// Bodies a host compresses for a browser that accepts it (not the pictures, compressed already).
+const compressed = new Set([".html", ".js", ".wasm", ".webmanifest"]);
+
+// A static server of a site folder on 127.0.0.1 at a free port, as a static host serves one: the
+// folder's files below `prefix` (the host's root by default), anything else 404, the folder's
+// address without its slash sent to the folder (a 301 without cache headers, as Python's
+// http.server answers). `cacheControl` goes with every file (none where null). A host knows that
+// a browser's copy is still the file by a tag (`validator: "etag"`, answered with 304 unless the
+// host says no-store) or by a date (`"date"`, Last-Modified: 304 when the file is not newer than
+// If-Modified-Since, as Python's http.server and Apache judge). With `gzip` it compresses text and
+// WebAssembly for a browser that accepts it. `answer(pathname, response, count)`, where `count`
+// counts the requests for that path so far, this one included, may answer a request itself (a
+// redirect, a dropped connection) and returns true when it has. close() ends the server, open
+// connections too; serve() puts another folder at its address; `requests` holds every path asked
+// for; `bytesSent()` counts the bytes of the bodies sent.
+export async function startServer({ dir = webDir, prefix = "/", cacheControl = "no-store",
+                                    validator = "etag", gzip = false, answer = () => false } = {}) {
   let root = dir;
   const requests = [];
+  let bytes = 0;
   const server = http.createServer((request, response) => {
     const pathname = new URL(request.url, "http://localhost").pathname;
     requests.push(pathname);
+    if (answer(pathname, response, requests.filter((each) => each === pathname).length)) return;
+    if (prefix !== "/" && pathname === prefix.slice(0, -1)) {
+      response.writeHead(301, { Location: prefix }).end();
+      return;
+    }
     const name = pathname.startsWith(prefix) ? pathname.slice(prefix.length) || "index.html" : "";
     const file = path.join(root, path.normalize(name));
     const type = mimeTypes[path.extname(file)];
@@ -69,19 +86,36 @@ export async function startServer({ dir = webDir, prefix = "/", cacheControl = "
       return;
     }
     const stat = fs.statSync(file);
-    const etag = `"${stat.size}-${stat.mtimeMs}"`;
-    const headers = { "Content-Type": type, "Cache-Control": cacheControl, ETag: etag };
-    if (cacheControl !== "no-store" && request.headers["if-none-match"] === etag) {
+    const headers = { "Content-Type": type };
+    if (cacheControl) headers["Cache-Control"] = cacheControl;
+    let unchanged;
+    if (validator === "date") {
+      const date = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+      headers["Last-Modified"] = date.toUTCString();
+      const since = Date.parse(request.headers["if-modified-since"]);
+      unchanged = date.getTime() <= since;
+    } else {
+      headers.ETag = `"${stat.size}-${stat.mtimeMs}"`;
+      unchanged = cacheControl !== "no-store" && request.headers["if-none-match"] === headers.ETag;
+    }
+    if (unchanged) {
       response.writeHead(304, headers).end();
       return;
     }
-    response.writeHead(200, headers);
-    fs.createReadStream(file).pipe(response);
+    let body = fs.readFileSync(file);
+    if (gzip && compressed.has(path.extname(file)) &&
+        /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+      body = zlib.gzipSync(body, { level: 9 });
+      headers["Content-Encoding"] = "gzip";
+    }
+    bytes += body.length;
+    response.writeHead(200, headers).end(body);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}${prefix}`,
     requests,
+    bytesSent: () => bytes,
     close: () => new Promise((resolve) => {
       server.close(resolve);
       server.closeAllConnections();
@@ -108,7 +142,7 @@ export function launchBrowser() {
 }
 
 // A fresh page loading the game, not waited for; `problems` collects page errors and console
-// errors and warnings.
+// errors and warnings, the service worker's among them.
 export async function openPage(browser, url, contextOptions = {}, beforeLoad = async () => {}) {
   const context = await browser.newContext({ timezoneId: "UTC", ...contextOptions });
   const close = () => context.close();
@@ -116,7 +150,7 @@ export async function openPage(browser, url, contextOptions = {}, beforeLoad = a
     const page = await context.newPage();
     const problems = [];
     page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-    page.on("console", (message) => {
+    context.on("console", (message) => {
       if (message.type() === "error" || message.type() === "warning") {
         problems.push(`console ${message.type()}: ${message.text()}`);
       }

@@ -38,16 +38,22 @@ describe("loading", () => {
     }
   });
 
+  const answer = (response) => (route) => route.fulfill(response);
   const failures = [
-    ["the WebAssembly is not found", "**/quorbel.wasm", { status: 404, body: "" }],
-    ["the script is not found", "**/quorbel.js", { status: 404, body: "" }],
+    ["the WebAssembly is not found", "**/quorbel.wasm", answer({ status: 404, body: "" })],
+    ["the script is not found", "**/quorbel.js", answer({ status: 404, body: "" })],
     ["the WebAssembly is not WebAssembly", "**/quorbel.wasm",
-     { status: 200, contentType: "application/wasm", body: "<html>not here</html>" }],
+     answer({ status: 200, contentType: "application/wasm", body: "<html>not here</html>" })],
+    // The network fails before any answer.
+    ["the connection is reset", "**/quorbel.wasm", (route) => route.abort("connectionreset")],
+    ["the network is gone", "**/quorbel.wasm", (route) => route.abort("internetdisconnected")],
+    ["the host's name is not found", "**/quorbel.wasm", (route) => route.abort("namenotresolved")],
+    ["the script's connection is reset", "**/quorbel.js",
+     (route) => route.abort("connectionreset")],
   ];
-  for (const [name, url, response] of failures) {
+  for (const [name, url, handler] of failures) {
     test(`that fails (${name}) says so plainly, and Try again loads the game`, async () => {
-      const game = await openShared.page({}, (page) =>
-        page.route(url, (route) => route.fulfill(response)));
+      const game = await openShared.page({}, (page) => page.route(url, handler));
       try {
         const { page } = game;
         await page.waitForFunction(() => window.quorbel.state === "failed");
@@ -70,6 +76,23 @@ describe("loading", () => {
       }
     });
   }
+
+  test("a WebAssembly served as another type plays, after one warning in the console", async () => {
+    const game = await openShared({}, (page) =>
+      page.route("**/quorbel.wasm", async (route) => {
+        const response = await route.fetch();
+        await route.fulfill({ response, headers: { ...response.headers(),
+                                                   "content-type": "application/octet-stream" } });
+      }));
+    try {
+      await pressKeys(game.page, ["1"]);
+      await waitForCanvas(game.page, replayPixels(["1"]));
+      assert.equal(game.problems.length, 1, game.problems.join("\n"));
+      assert.match(game.problems[0], /^console warning: .*application\/wasm/);
+    } finally {
+      await game.close();
+    }
+  });
 });
 
 describe("an app of its own", () => {

@@ -11,6 +11,8 @@ const openShared = sharedGame();
 const Ratio = 3;
 const Portrait = { width: 390, height: 844 };
 const Landscape = { width: 844, height: 390 };
+// The smallest portrait screen 320 wide whose magnified cells reach 36 CSS pixels (docs/web.md).
+const Small = { width: 320, height: 659 };
 const phone = (viewport) => ({ viewport, deviceScaleFactor: Ratio, isMobile: true, hasTouch: true });
 // The region the game names as worth magnifying: its board, outlines included.
 const Board = { left: 0, top: 0, width: 51, height: 51 };
@@ -88,7 +90,8 @@ async function turn(page, viewport) {
 const tapPad = (page, token) => page.locator(`#pad [data-key="${browserKey(token)}"]`).tap();
 
 describe("a phone", () => {
-  for (const [name, viewport] of [["portrait", Portrait], ["landscape", Landscape]]) {
+  for (const [name, viewport] of [["portrait", Portrait], ["landscape", Landscape],
+                                  ["a small portrait", Small]]) {
     test(`in ${name}: no scroll, a board for fingers, and taps on it and on the screen play`, () =>
       withPhone(viewport, async (page) => {
         await tapPad(page, "1");
