@@ -48,6 +48,7 @@ const mimeTypes = {
   ".wasm": "application/wasm",
   ".png": "image/png",
   ".webmanifest": "application/manifest+json",
+  ".txt": "text/plain; charset=utf-8",
 };
 
 // A static server of a site folder on 127.0.0.1 at a free port, as a static host serves one:
