@@ -161,6 +161,11 @@ def check_package(deb, version, replay_tool, work):
         term.close()
 
 
+def read(path):
+    """The file's bytes, or None where there is none."""
+    return path.read_bytes() if path.is_file() else None
+
+
 def licences(source):
     """The licences a release carries, by the name it gives them: the program's and the
     font's."""
@@ -178,7 +183,7 @@ def check_windows(archive, source, work):
         content.extractall(folder)
     # Text files in CRLF, which every Notepad shows as lines.
     for name, text in licences(source).items():
-        check((folder / name).read_bytes() == text.replace(b"\n", b"\r\n"),
+        check(read(folder / name) == text.replace(b"\n", b"\r\n"),
               f"{archive.name}: {name} is not the licence in CRLF")
     readme = (folder / "README.txt").read_bytes()
     check(b"\n" not in readme.replace(b"\r\n", b""), "README.txt is not CRLF")
@@ -211,7 +216,7 @@ def check_web(archive, version, replay_tool, source, work):
         content.extractall(work / "web")
     site = work / "web" / top
     for name, text in licences(source).items():
-        check((site / name).read_bytes() == text, f"{archive.name}: {name} is not the licence")
+        check(read(site / name) == text, f"{archive.name}: {name} is not the licence")
     web_tests = source / "tests" / "console" / "web"
     run([web_tests / "npm-install.sh"], stdout=sys.stderr)
     env = os.environ | {"QUORBEL_WEB_DIR": str(site), "QUORBEL_REPLAY": str(replay_tool)}
