@@ -133,7 +133,9 @@ describe("scripts/serve-web", () => {
     for (const [target, status] of cases) {
       const response = await request(target, local);
       assert.equal(response.status, status, target);
-      if (status === 404) assert.doesNotMatch(response.body, /root:|CMAKE_|Directory listing/, target);
+      if (status === 404) {
+        assert.doesNotMatch(response.body, /root:|CMAKE_|Directory listing/, target);
+      }
     }
     assert.match((await request("/start.html", local)).body, /<title>Quorbel<\/title>/);
   });
