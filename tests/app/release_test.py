@@ -254,7 +254,7 @@ def check_command_line(source, work):
         readme.write("A change not committed.\n")
     script = tree / "scripts" / "make-release"
     # The arguments, the status, how standard output and standard error begin ("" for
-    # nothing at all), and what standard error names.
+    # nothing at all), and what the output names.
     usage = "Usage: scripts/make-release [--allow-dirty]"
     for arguments, status, out, err, named in [
             (["--help"], 0, "Makes a release", "", usage),
