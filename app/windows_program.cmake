@@ -1,8 +1,10 @@
 # quorbel.exe: one file that carries its runtime (it imports Windows' own DLLs only), with its
 # icon, version and manifest as resources (quorbel.rc).
 
-# No symbols, which would double its size.
-target_link_options(quorbel PRIVATE -s)
+# No symbols, which would double its size. No link time in its header either (ld writes
+# SOURCE_DATE_EPOCH or the clock there): a program linked earlier, at another commit, would keep
+# its own, and a release made in that clone would differ from one made in a fresh clone.
+target_link_options(quorbel PRIVATE -s -Wl,--no-insert-timestamp)
 
 # The icon: the game's board, as on Linux (app/CMakeLists.txt), drawn by the host's own
 # quorbel-replay and quorbel-icon at each size a Windows icon holds, and joined into one .ico
@@ -40,28 +42,29 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/quorbel.rc PROPERTIES
   OBJECT_DEPENDS "${icon};${QUORBEL_MANIFEST_FILE}")
 target_sources(quorbel PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/quorbel.rc)
 
-# The Windows zip (scripts/make-windows): the program, how to play it, and the licence, at
-# the zip's top level, as Explorer's "Extract all" makes a folder of its own.
+# The Windows zip (scripts/make-windows): the program, how to play it, and the licences, at
+# the zip's top level, as Explorer's "Extract all" makes a folder of its own. The texts in
+# CRLF, which Notepad before Windows 10 1809 needs to show their lines.
+quorbel_require_program(QUORBEL_PYTHON python3 python3)
 set(zip_name quorbel-${PROJECT_VERSION}-windows-x64)
 set(zip ${CMAKE_BINARY_DIR}/${zip_name}.zip)
-set(zip_dir ${CMAKE_BINARY_DIR}/zip/${zip_name})
+set(zip_texts ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_BINARY_DIR}/zip/LICENSE.txt
+              ${CMAKE_BINARY_DIR}/zip/FONT-LICENSE.txt)
+# (The licences hold no @NAME@ for configure_file to replace; the release test compares them.)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows-README.txt ${CMAKE_BINARY_DIR}/zip/README.txt
                @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip/LICENSE.txt
-               COPYONLY)
-# Its entries sorted and dated at SOURCE_DATE_EPOCH when that is set (scripts/make-release sets
-# the commit's time), in UTC: the same zip again for the same commit and build.
-file(MAKE_DIRECTORY ${zip_dir})
-string(TIMESTAMP zip_date "%Y-%m-%d %H:%M:%S UTC" UTC)
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zip/date.txt CONTENT "${zip_date}\n")
+               @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/console/FONT-LICENSE.txt
+               ${CMAKE_BINARY_DIR}/zip/FONT-LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+# Its entries dated at SOURCE_DATE_EPOCH when that is set (scripts/make-release sets the
+# commit's time), so that a release is the same zip from any clone of its commit.
+string(TIMESTAMP zip_epoch "%s" UTC)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zip/date.txt CONTENT "${zip_epoch}\n")
 add_custom_command(OUTPUT ${zip}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorbel> ${CMAKE_BINARY_DIR}/zip/README.txt
-          ${CMAKE_BINARY_DIR}/zip/LICENSE.txt ${zip_dir}
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
-          "--mtime=${zip_date}" -- LICENSE.txt README.txt quorbel.exe
-  WORKING_DIRECTORY ${zip_dir}
-  DEPENDS quorbel ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_BINARY_DIR}/zip/LICENSE.txt
+  COMMAND ${QUORBEL_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/write-zip ${zip} ${zip_epoch}
+          $<TARGET_FILE:quorbel> ${zip_texts}
+  DEPENDS quorbel ${PROJECT_SOURCE_DIR}/scripts/write-zip ${zip_texts}
           ${CMAKE_BINARY_DIR}/zip/date.txt
   COMMENT "Packing ${zip_name}.zip"
   VERBATIM)

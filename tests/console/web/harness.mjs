@@ -48,6 +48,7 @@ const mimeTypes = {
   ".wasm": "application/wasm",
   ".png": "image/png",
   ".webmanifest": "application/manifest+json",
+  ".txt": "text/plain; charset=utf-8",
 };
 
 // Bodies a host compresses for a browser that accepts it (not the pictures, compressed already).

@@ -1,7 +1,7 @@
 // scripts/serve-web serves the page's own files and nothing else, lists no folder, answers
 // only requests addressed to this machine by name, and turns away malformed and slow requests.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import net from "node:net";
@@ -32,6 +32,15 @@ before(async () => {
   fs.writeFileSync(path.join(folder, "note.txt"), "not the page's\n");
   // Beside the site, as the build keeps its own files beside the site it builds.
   fs.writeFileSync(path.join(work, "CMakeCache.txt"), "CMAKE_BUILD_TYPE:STRING=Release\n");
+  // Links that lead out of the site: to a file of the system, to a folder, to a file beside the
+  // site, and as a folder's index page; one that stays inside it; and a pipe, which a server
+  // that opened it would wait on.
+  fs.symlinkSync("/etc/passwd", path.join(site, "passwd.txt"));
+  fs.symlinkSync("/etc", path.join(site, "system"));
+  fs.symlinkSync("../CMakeCache.txt", path.join(site, "beside.txt"));
+  fs.symlinkSync("/etc/passwd", path.join(folder, "index.html"));
+  fs.symlinkSync("index.html", path.join(site, "start.html"));
+  execFileSync("mkfifo", [path.join(site, "pipe.txt")]);
   server = spawn(path.join(root, "scripts/serve-web"), ["--site", site, "0"],
                  { detached: true, stdio: ["ignore", "pipe", "pipe"],
                    env: { ...process.env, PYTHONUNBUFFERED: "1" } });
@@ -60,10 +69,15 @@ after(() => {
 });
 
 // One request as raw HTTP/1.1 text, so that the Host header is whatever the case says (or
-// missing, or given twice as ["a", "b"]); the status and the body.
+// missing, or given twice as ["a", "b"]); the status and the body. A server that does not
+// answer within 20 s fails it.
 function request(target, host) {
   return new Promise((resolve, reject) => {
     const socket = net.connect(port, "127.0.0.1");
+    socket.setTimeout(20_000, () => {
+      socket.destroy();
+      reject(new Error(`${target}: no answer in 20 s`));
+    });
     let response = "";
     socket.setEncoding("latin1");
     socket.on("data", (data) => { response += data; });
@@ -108,6 +122,22 @@ describe("scripts/serve-web", () => {
     }
     // A file in a folder is the site's if it is there.
     assert.equal((await request("/server-test-folder/note.txt", local)).status, 200);
+  });
+
+  test("follows no link out of the site and reads only regular files", async () => {
+    const cases = [
+      ["/passwd.txt", 404], ["/system/passwd", 404], ["/system/", 404], ["/system", 404],
+      ["/beside.txt", 404], ["/server-test-folder/", 404], ["/pipe.txt", 404],
+      ["/start.html", 200],
+    ];
+    for (const [target, status] of cases) {
+      const response = await request(target, local);
+      assert.equal(response.status, status, target);
+      if (status === 404) {
+        assert.doesNotMatch(response.body, /root:|CMAKE_|Directory listing/, target);
+      }
+    }
+    assert.match((await request("/start.html", local)).body, /<title>Quorbel<\/title>/);
   });
 
   test("answers only a Host of 127.0.0.1, localhost or [::1]", async () => {

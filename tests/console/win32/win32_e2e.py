@@ -108,7 +108,7 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi3
 def case_program(tools):
     """quorbel.exe as it is shipped: a GUI program, at most 2 MiB, importing Windows' own DLLs
     only, with the icon at 16 to 256 pixels, version information and the manifest; the zip
-    holds it, README.txt and LICENSE.txt."""
+    holds it, README.txt, LICENSE.txt and FONT-LICENSE.txt."""
     check(os.path.getsize(tools.quorbel) <= 2 * 1024 * 1024,
           f"quorbel.exe is {os.path.getsize(tools.quorbel)} bytes")
     out = processes.run([tools.objdump, "-p", tools.quorbel], capture_output=True)
@@ -137,7 +137,8 @@ def case_program(tools):
     check({16, 32, 48, 256} <= sizes, f"the icon's sizes are {sorted(sizes)}")
     with zipfile.ZipFile(tools.zip) as archive:
         names = sorted(archive.namelist())
-        check(names == ["LICENSE.txt", "README.txt", "quorbel.exe"], f"the zip holds {names}")
+        check(names == ["FONT-LICENSE.txt", "LICENSE.txt", "README.txt", "quorbel.exe"],
+              f"the zip holds {names}")
         with open(tools.quorbel, "rb") as file:
             check(archive.read("quorbel.exe") == file.read(), "the zip's quorbel.exe is another")
         readme = archive.read("README.txt").decode()
