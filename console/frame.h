@@ -58,6 +58,7 @@ struct Frame {
     Rect changed;                          // pixels changed since the previous pump
     std::uint64_t version = 0;             // grows with every change of pixels or cells
     Rect magnify;  // the part worth magnifying where the whole is shown too small to use
+    std::uint64_t clears = 0;  // grows each time the whole screen is cleared: a new screen
 
     std::uint8_t pixel(int x, int y) const {
         return pixels[static_cast<std::size_t>(y * ScreenWidth + x)];
