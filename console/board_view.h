@@ -20,10 +20,6 @@ struct BoardView {
     bool shown() const { return rows > 0; }
     bool framed() const { return frameRow >= 0; }
     bool isLit(int row, int column) const { return lit >> (row * columns + column) & 1; }
-    int litCount() const;
-    // Screen pixel at the middle of cell (row, column), both from 0.
-    int cellX(int column) const;
-    int cellY(int row) const;
     friend bool operator==(const BoardView&, const BoardView&) = default;
 };
 

@@ -31,6 +31,7 @@ struct Rect {
     int right = 0;
     int bottom = 0;
     bool empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(const Rect&, const Rect&) = default;
 
     // The smallest rectangle that holds this one and `other`; an empty one adds nothing.
     void grow(const Rect& other) {
