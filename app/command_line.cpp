@@ -82,7 +82,8 @@ Quorbel reads no settings and writes no files. See quorbel(6).
 
 }  // namespace
 
-std::optional<int> handleCommandLine(int argc, const char* const* argv, ProgramOptions& options) {
+std::optional<int> handleCommandLine(int argc, const char* const* argv,
+                                     [[maybe_unused]] ProgramOptions& options) {
     if (argc < 2) {
         return std::nullopt;
     }
