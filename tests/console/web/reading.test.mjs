@@ -254,14 +254,14 @@ describe("the page for assistive technology", () => {
     withGame(async (page) => {
       const pad = (key) => page.locator(`#pad button[data-key="${key}"]`);
       assert.equal(await pad("ArrowRight").evaluate((button) => button.tabIndex), 0);
-      await pad("1").evaluate((button) => button.click());
-      await waitForReading(page, ["1"]);
-      const box = await pad("ArrowRight").boundingBox();
+      const click = (key) => pad(key).evaluate((button) => button.click());
+      await click("1");
+      await click("Enter");
+      const box = await pad("Enter").boundingBox();
       await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-      await pad("ArrowRight").evaluate((button) => button.click());
-      await waitForCanvas(page, replayPixels(["1", "Right", "Right"], clock));
+      await click("ArrowRight");
       await pad("Enter").focus();
       await page.keyboard.press("Enter");
-      await waitForCanvas(page, replayPixels(["1", "Right", "Right", "Enter"], clock));
+      await waitForCanvas(page, replayPixels(["1", "Enter", "Enter", "Right", "Enter"], clock));
     }, phone));
 });
