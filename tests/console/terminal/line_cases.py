@@ -186,7 +186,8 @@ def suspended(term, quorbel, replay_tool):
 
 def no_terminal(quorbel, replay_tool):
     """--lines where neither standard input nor output is a terminal (and there is no
-    controlling one): the lines on standard output, the keys from standard input."""
+    controlling one): the lines on standard output, the keys from standard input; lines that
+    cannot be written end the run with status 1."""
     environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
     for keep in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
         if keep in os.environ:
@@ -219,6 +220,12 @@ def no_terminal(quorbel, replay_tool):
     assert program.wait(DEADLINE) == 0
     assert program.stderr.read() == b""
     check_plain(output.decode())
+    # Lines that cannot be written (a full disk) end the run, said in one line.
+    with open("/dev/full", "wb") as full:
+        lost = processes.run([quorbel, "--lines"], input=b"1", stdout=full, stderr=subprocess.PIPE,
+                             env=environment, start_new_session=True, timeout=DEADLINE)
+    assert lost.returncode == 1, lost.returncode
+    assert lost.stderr == b"quorbel: cannot write the lines: No space left on device\n", lost.stderr
 
 
 CASES = {
