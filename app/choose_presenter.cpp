@@ -1,8 +1,5 @@
 #include "app/choose_presenter.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "app/window_icon.h"
 #include "console/headless/headless.h"
 #include "console/program_icon.h"
@@ -11,8 +8,11 @@
 #include "console/window/window_presenter.h"
 
 // The window if there is a display, else the terminal if standard input or standard output is
-// one, else headless. A terminal that cannot show the game ends the program before it starts.
-std::unique_ptr<console::Presenter> choosePresenter() {
+// one (in lines where it cannot place the cursor), else headless; the lines when asked for.
+std::unique_ptr<console::Presenter> choosePresenter(bool lines) {
+    if (lines) {
+        return console::makeLinePresenter();
+    }
     // The window shows it in its title bar and the task bar.
     console::setProgramIcon({WindowIconSize,
                              WindowIconSize,
@@ -22,13 +22,8 @@ std::unique_ptr<console::Presenter> choosePresenter() {
     if (auto window = console::makeWindowPresenter()) {
         return window;
     }
-    console::TerminalChoice terminal = console::makeTerminalPresenter();
-    if (terminal.presenter) {
-        return std::move(terminal.presenter);
-    }
-    if (!terminal.refusal.empty()) {
-        std::fprintf(stderr, "%s\n", terminal.refusal.c_str());
-        std::exit(1);
+    if (auto terminal = console::makeTerminalPresenter()) {
+        return terminal;
     }
     return console::makeHeadlessPresenter();
 }

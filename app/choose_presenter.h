@@ -5,4 +5,5 @@
 
 #include "console/presenter.h"
 
-std::unique_ptr<console::Presenter> choosePresenter();
+// `lines`: the terminal's line mode (quorbel --lines), not on Windows.
+std::unique_ptr<console::Presenter> choosePresenter(bool lines);

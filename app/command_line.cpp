@@ -10,8 +10,13 @@
 
 namespace {
 
-constexpr const char* UsageGame = R"(usage: quorbel [-h | --help | --version]
+#ifdef _WIN32
+constexpr const char* UsageLine = "usage: quorbel [-h | --help | --version]\n";
+#else
+constexpr const char* UsageLine = "usage: quorbel [--lines | -h | --help | --version]\n";
+#endif
 
+constexpr const char* UsageGame = R"(
 Quorbel: turn out the lights of a 5x5 board, as on a DOS-era PC. Pressing a
 cell flips it and its up to four neighbours; put every light out in as few
 moves as you can.
@@ -54,33 +59,52 @@ Where it shows itself:
                  env -u DISPLAY -u WAYLAND_DISPLAY quorbel > /dev/null)
 Piped standard input is read as keys in the window and the terminal too.
 
+Lines, for screen readers and braille displays: quorbel --lines, and any
+terminal that cannot place the cursor (TERM=dumb, TERM not set), tells the
+screen in plain lines and never writes an escape sequence; the keys are those
+above. On a new screen: its text, line by line; where there is a board, a
+line a row, "Row 1: lit dark lit lit dark" to "Row 5: ..."; in the editor and
+in play the frame's cell, "Frame: row 1, column 1". After a key, only what
+changed, in that order: the text ("Moves:  3", "Puzzle 2"); after a press the
+rows of the board that changed, after any other change of it all five; the
+"Frame:" line when the frame moved. The lines go where the game would be
+drawn, or to standard output when neither standard input nor output is a
+terminal (the keys then come from standard input).
+
 Exit status: 0 when the game ends (Q, the window closed, Ctrl+C twice in the
 terminal, the end of piped input), 1 after a fatal run-time error, a lost
-display, a terminal that cannot show the game (TERM=dumb) or output that
-cannot be written, 2 for a bad argument. A signal ends the game by that
-signal (the terminal is put back first), except SIGTERM and SIGINT once the
-window is open: they close it, status 0.
+display or output that cannot be written, 2 for a bad argument. A signal ends
+the game by that signal (the terminal is put back first), except SIGTERM and
+SIGINT once the window is open: they close it, status 0.
 Quorbel reads no settings and writes no files. See quorbel(6).
 )";
 #endif
 
 }  // namespace
 
-std::optional<int> handleCommandLine(int argc, const char* const* argv) {
+std::optional<int> handleCommandLine(int argc, const char* const* argv,
+                                     [[maybe_unused]] ProgramOptions& options) {
     if (argc < 2) {
         return std::nullopt;
     }
     std::string_view first = argv[1];
     bool help = first == "-h" || first == "--help";
     bool known = help || first == "--version";
+#ifndef _WIN32
+    if (first == "--lines" && argc == 2) {
+        options.lines = true;
+        return std::nullopt;
+    }
+    known = known || first == "--lines";
+#endif
     if (argc > 2 || !known) {
-        // The first argument that has no place: an unknown one, or one after --help/--version.
+        // The first argument that has no place: an unknown one, or one after a known one.
         printError(std::string("quorbel: unexpected argument '") + (known ? argv[2] : argv[1]) +
                    "' (see quorbel --help)\n");
         return 2;
     }
     if (help) {
-        printOutput(std::string(UsageGame) + UsagePlaces);
+        printOutput(std::string(UsageLine) + UsageGame + UsagePlaces);
     } else {
         printOutput(std::string("quorbel ") + QUORBEL_VERSION + "\n");
     }

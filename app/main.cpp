@@ -8,10 +8,11 @@
 
 int main(int argc, char** argv) {
     openClosedStandardStreams();
-    if (auto status = handleCommandLine(argc, argv)) {
+    ProgramOptions options;
+    if (auto status = handleCommandLine(argc, argv, options)) {
         return *status;
     }
     offerPointing();
-    console::setPresenter(choosePresenter());
+    console::setPresenter(choosePresenter(options.lines));
     return console::runProgram(quorbelMain).status;
 }

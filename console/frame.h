@@ -31,6 +31,7 @@ struct Rect {
     int right = 0;
     int bottom = 0;
     bool empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(const Rect&, const Rect&) = default;
 
     // The smallest rectangle that holds this one and `other`; an empty one adds nothing.
     void grow(const Rect& other) {
@@ -58,6 +59,7 @@ struct Frame {
     Rect changed;                          // pixels changed since the previous pump
     std::uint64_t version = 0;             // grows with every change of pixels or cells
     Rect magnify;  // the part worth magnifying where the whole is shown too small to use
+    std::uint64_t clears = 0;  // grows each time the whole screen is cleared: a new screen
 
     std::uint8_t pixel(int x, int y) const {
         return pixels[static_cast<std::size_t>(y * ScreenWidth + x)];

@@ -24,6 +24,10 @@ void setPointKeys(PointKeys translate) {
     translator = translate;
 }
 
+std::vector<Text> pointKeysAt(int x, int y) {
+    return translator ? translator(x, y) : std::vector<Text>{};
+}
+
 Text pollKey() {
     KeyQueue& queue = keyQueue();
     if (queue.empty() && !queue.ended()) {

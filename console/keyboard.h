@@ -19,4 +19,7 @@ void resetKeyboard();
 using PointKeys = std::vector<Text> (*)(int x, int y);
 void setPointKeys(PointKeys translate);
 
+// The keys a point at (x, y) would give if it came now: what a presenter offers as a control.
+std::vector<Text> pointKeysAt(int x, int y);
+
 }  // namespace console

@@ -80,6 +80,7 @@ void clearAll() {
     screen.pixels.fill(0);
     screen.cells.fill(TextCell{});
     notePainted(WholeScreen);
+    ++screen.clears;
     screen.row = 1;
     screen.column = 1;
 }
@@ -169,7 +170,8 @@ const ScreenState& screenState() {
 }
 
 Frame currentFrame() {
-    return Frame{screen.pixels, screen.cells, screen.painted, screen.version, magnified};
+    return Frame{screen.pixels,  screen.cells, screen.painted,
+                 screen.version, magnified,    screen.clears};
 }
 
 Frame takeFrame() {
@@ -178,7 +180,7 @@ Frame takeFrame() {
     if (!changed.empty()) {
         ++screen.version;
     }
-    return Frame{screen.pixels, screen.cells, changed, screen.version, magnified};
+    return Frame{screen.pixels, screen.cells, changed, screen.version, magnified, screen.clears};
 }
 
 void resetScreen() {

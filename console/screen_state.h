@@ -13,6 +13,7 @@ struct ScreenState {
     std::array<TextCell, TextColumns * TextRows> cells{};
     Rect painted{};             // where the services wrote since the last frame handed out
     std::uint64_t version = 0;  // of the frames handed out, counting those that changed
+    std::uint64_t clears = 0;   // of the whole screen
     int row = 1;                // text position, from 1
     int column = 1;
     int textColor = 15;

@@ -7,18 +7,15 @@
 #include "console/keyboard.h"
 #include "console/numbers.h"
 #include "console/screen.h"
+#include "game/board_view.h"
 #include "game/layout.h"
+#include "game/shown.h"
 #include "game/state.h"
 
 using namespace console;
 
 namespace {
 
-// A screen is known by a text that only it shows, where the table puts it; each text stands on
-// one row.
-bool shown(const ScreenText& text) {
-    return textShownAt(nearestInteger(text.Row), nearestInteger(text.Column), text.Text);
-}
 // Whether (x, y) lies on the characters `from` to `to` (from 0) of `text`.
 bool onText(const ScreenText& text, int x, int y, std::size_t from, std::size_t to) {
     int column = x / CellWidth + 1 - nearestInteger(text.Column);
@@ -103,4 +100,5 @@ std::vector<Text> keysForPoint(int x, int y) {
 void offerPointing() {
     setPointKeys(keysForPoint);
     nameMagnifiedRegion(0, 0, BoardPixels, BoardPixels);
+    setBoardDescriber(describeBoard);
 }

@@ -11,6 +11,7 @@
 // Anything else gives no key.
 std::vector<console::Text> keysForPoint(int x, int y);
 
-// Hands the console the translator above and the board's region, for the presenters that
-// point or magnify; called once before the game runs.
+// Hands the console the translator above, the board's region and its description
+// (game/board_view.h), for the presenters that point, magnify or read the screen aloud; called
+// once before the game runs.
 void offerPointing();

@@ -25,7 +25,7 @@ constexpr std::string_view CtrlZ = "\x1a";
 
 }  // namespace
 
-void TerminalInput::open(int terminalFd) {
+void TerminalInput::open(int terminalFd, bool keepOutput) {
     reading_.keysFromStdin = stdinIsKeyStream();
     if (terminalFd != 1 && terminalFd >= 0) {
         reading_.terminalFd = terminalFd;  // the terminal the game is shown on, opened for it
@@ -35,7 +35,7 @@ void TerminalInput::open(int terminalFd) {
         reading_.terminalFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
         reading_.ownTerminalFd = reading_.terminalFd >= 0;
     }
-    if (reading_.terminalFd >= 0 && !enterRawMode(reading_.terminalFd)) {
+    if (reading_.terminalFd >= 0 && !enterRawMode(reading_.terminalFd, keepOutput)) {
         close();
         reading_.terminalFd = -1;
     }

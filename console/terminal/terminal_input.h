@@ -34,8 +34,9 @@ class TerminalInput {
     // is shown on the controlling terminal opened for it, else the terminal standard input is,
     // else the controlling terminal. Keys come from standard
     // input instead when that is a stream of keys; the terminal then only answers, and what is
-    // typed at it is dropped but for Ctrl+C twice and Ctrl+Z.
-    void open(int terminalFd);
+    // typed at it is dropped but for Ctrl+C twice and Ctrl+Z. `keepOutput` leaves the
+    // terminal's processing of output on (enterRawMode).
+    void open(int terminalFd, bool keepOutput = false);
 
     // Whether keys (and clicks) come from the terminal.
     bool keysFromTerminal() const { return !reading_.keysFromStdin && reading_.terminalFd >= 0; }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "console/run.h"
+#include "console/terminal/line_presenter.h"
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_output.h"
 #include "console/terminal/terminal_type.h"
@@ -101,27 +102,34 @@ class TerminalPresenter final : public Presenter, private TerminalRequests {
     bool restored_ = false;
 };
 
+// Standard output when it is a terminal, else the controlling terminal when standard input is a
+// terminal; -1 when neither.
+int terminalToShowOn() {
+    if (isTerminal(1)) {
+        return 1;
+    }
+    return isTerminal(0) ? ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+}
+
 }  // namespace
 
-TerminalChoice makeTerminalPresenter() {
-    int fd = isTerminal(1) ? 1 : -1;
-    if (fd < 0 && isTerminal(0)) {
-        fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    }
+std::unique_ptr<Presenter> makeTerminalPresenter() {
+    int fd = terminalToShowOn();
     if (fd < 0) {
-        return {};
+        return nullptr;
     }
     TerminalType type = readTerminalType(std::getenv("TERM"), std::getenv("COLORTERM"), fd);
     type.multiplexer =
         insideMultiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"));
-    std::string refused = refusal(type);
-    if (!refused.empty()) {
-        if (fd != 1) {
-            ::close(fd);
-        }
-        return TerminalChoice{nullptr, refused};
+    if (!type.placesCursor) {
+        return linePresenterOn(fd, fd != 1);
     }
-    return TerminalChoice{std::make_unique<TerminalPresenter>(fd, fd != 1, type), {}};
+    return std::make_unique<TerminalPresenter>(fd, fd != 1, type);
+}
+
+std::unique_ptr<Presenter> makeLinePresenter() {
+    int fd = terminalToShowOn();
+    return fd < 0 ? linePresenterOn(1, false) : linePresenterOn(fd, fd != 1);
 }
 
 }  // namespace console

@@ -3,21 +3,20 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "console/presenter.h"
 
 namespace console {
 
-struct TerminalChoice {
-    std::unique_ptr<Presenter> presenter;
-    std::string refusal;  // one line, when there is a terminal but it cannot show the game
-};
-
 // The terminal when standard input or standard output is one: shown on standard output, or on
-// the controlling terminal (/dev/tty) when standard output is redirected. Neither a presenter nor
-// a refusal when neither is a terminal; a refusal, the terminal untouched, when its type cannot
-// show the game (TERM not set, "dumb", no cursor addressing).
-TerminalChoice makeTerminalPresenter();
+// the controlling terminal (/dev/tty) when standard output is redirected; told in plain lines
+// (console/terminal/line_presenter.h) when its type cannot place the cursor (TERM not set,
+// "dumb"). None when neither is a terminal.
+std::unique_ptr<Presenter> makeTerminalPresenter();
+
+// The line mode asked for (quorbel --lines): on the terminal makeTerminalPresenter would show
+// the game on, whatever its type, or on standard output when neither standard input nor
+// standard output is a terminal.
+std::unique_ptr<Presenter> makeLinePresenter();
 
 }  // namespace console

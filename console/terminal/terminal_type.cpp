@@ -95,18 +95,6 @@ TerminalType readTerminalType(const char* term, const char* colorTerm, int fd) {
     return type;
 }
 
-std::string refusal(const TerminalType& type) {
-    if (type.name.empty()) {
-        return "quorbel: TERM is not set, so the terminal's type is not known; the game needs a "
-               "terminal that can place the cursor (set TERM to its type, xterm-256color say)";
-    }
-    if (!type.placesCursor) {
-        return "quorbel: the terminal type '" + type.name +
-               "' cannot place the cursor; the game needs a terminal with cursor addressing";
-    }
-    return {};
-}
-
 ColorMode colorModeFor(const TerminalType& type, const char* noColor) {
     if ((noColor && *noColor) || !type.ecma48 || type.colors < 8) {
         return ColorMode::Monochrome;

@@ -38,10 +38,6 @@ TerminalType readTerminalType(const char* term, const char* colorTerm, int fd);
 // Whether the program runs inside tmux or screen: TMUX or STY set, or a TERM of theirs.
 bool insideMultiplexer(const char* term, const char* tmux, const char* sty);
 
-// Why the game cannot be shown on such a terminal, as one line that names its type and says
-// what is needed; empty when it can.
-std::string refusal(const TerminalType& type);
-
 // How the cells are coloured: none where NO_COLOR is set and not empty (`noColor`), where the
 // terminal has fewer than 8 colours or its colours are not ECMA-48's; 24-bit colour where it is
 // announced; else 16 or 8.

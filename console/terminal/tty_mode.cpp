@@ -40,6 +40,7 @@ struct TtyState {
     volatile std::sig_atomic_t continued = 0;
     bool installed = false;
     bool stopsRefused = false;  // SIGTSTP was ignored when the program started
+    bool keepOutput = false;    // raw mode leaves the processing of output as it was
     struct sigaction previous[SignalSlots] {};
 };
 
@@ -160,7 +161,9 @@ namespace {
 bool makeRaw(int fd, termios settings) {
     settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                                ICRNL | IXON | IXOFF);
-    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    if (!state.keepOutput) {
+        settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    }
     settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     settings.c_cflag = (settings.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
     settings.c_cc[VMIN] = 1;
@@ -175,12 +178,13 @@ bool makeRaw(int fd, termios settings) {
 
 }  // namespace
 
-bool enterRawMode(int fd) {
+bool enterRawMode(int fd, bool keepOutput) {
     termios settings{};
     if (tcgetattr(fd, &settings) != 0) {
         return false;
     }
     state.saved = settings;
+    state.keepOutput = keepOutput;
     return makeRaw(fd, settings);
 }
 

@@ -28,8 +28,9 @@ void installHandlers(int outputFd);
 void uninstallStopHandler();
 
 // Saves the settings of terminal `fd` and makes it raw: no echo, no line editing, no signals
-// from keys (Ctrl+C arrives as byte 3), no flow control. False when that is not possible.
-bool enterRawMode(int fd);
+// from keys (Ctrl+C arrives as byte 3), no flow control, and unless `keepOutput` no processing
+// of output (a line feed then moves down only). False when that is not possible.
+bool enterRawMode(int fd, bool keepOutput = false);
 
 // After a stop: raw mode again, from the settings the shell has left when `saveAgain` (they are
 // then what is put back at the end), else from those saved first.

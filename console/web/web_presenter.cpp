@@ -3,18 +3,26 @@
 //
 // The page (console/web/index.html) owns the canvas, the key, pointer and touch handlers, the
 // layout and the notices; this file converts colour indices to canvas pixels, tells the page which
-// region is worth magnifying, and waits for input without a timer: the wait is a promise that the
-// page resolves with the next key or point, so an idle page costs no CPU.
+// region is worth magnifying and what the screen says (its text, the controls among it and the
+// board, for the page's mirror of the screen that screen readers read), and waits for input
+// without a timer: the wait is a promise that the page resolves with the next key or point, so an
+// idle page costs no CPU.
 #include <emscripten.h>
 
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "console/board_view.h"
 #include "console/font.h"
+#include "console/keyboard.h"
 #include "console/palette.h"
 #include "console/presenter_calls.h"
 #include "console/run.h"
+#include "console/text.h"
+#include "console/text_rows.h"
 
 namespace console {
 
@@ -41,6 +49,13 @@ EM_JS(void, pageShow, (const std::uint32_t* rgba, int left, int top, int width, 
 
 EM_JS(void, pageMagnify, (int left, int top, int width, int height), {
     Module.page.magnify(left, top, width, height);
+});
+
+EM_JS(void, pageMirror, (const char* text, bool anew, int cellWidth, int cellHeight, int rows,
+                        int columns, int lit, int frameRow, int frameColumn, bool pressed,
+                        int left, int top, int width, int height), {
+    Module.page.mirror(UTF8ToString(text), anew, cellWidth, cellHeight, rows, columns, lit,
+                       frameRow, frameColumn, pressed, left, top, width, height);
 });
 
 EM_JS(int, pageTakeKey, (), {
@@ -93,6 +108,10 @@ struct PageState {
     std::array<std::uint32_t, ScreenWidth * ScreenHeight> rgba{};
     bool onCanvas = false;  // the canvas shows the screen (not its state before the run)
     Rect magnified;         // the region to magnify that the page was told of
+    bool mirrored = false;  // the page's mirror tells the screen as the fields below say
+    std::uint64_t mirroredVersion = 0;
+    std::uint64_t mirroredClears = 0;
+    BoardView mirroredBoard;
 };
 PageState page;
 
@@ -118,6 +137,43 @@ void show(const Frame& frame) {
     }
     pageShow(page.rgba.data(), area.left, area.top, area.right - area.left, area.bottom - area.top);
     page.onCanvas = true;
+}
+
+// The page's mirror: each text row as it reads, a control (a run of cells on which a point
+// gives the same keys) between the marks 1 and 2, rows ending in a line feed; and the board.
+void mirror(const Frame& frame) {
+    BoardView board = shownBoard();
+    if (page.mirrored && frame.version == page.mirroredVersion &&
+        frame.clears == page.mirroredClears && board == page.mirroredBoard) {
+        return;
+    }
+    std::string text;
+    for (int row = 0; row < TextRows; ++row) {
+        std::vector<Text> control;  // the keys of the control the last cell belongs to
+        for (int column = 0; column < TextColumns; ++column) {
+            std::vector<Text> keys;
+            if (frame.cell(row, column).printed) {
+                keys = pointKeysAt(column * CellWidth + CellWidth / 2,
+                                   row * CellHeight + CellHeight / 2);
+            }
+            if (keys != control) {
+                text += control.empty() ? "" : "\x02";
+                text += keys.empty() ? "" : "\x01";
+                control = std::move(keys);
+            }
+            text += utf8(cellCharacter(frame, row, column));
+        }
+        text += control.empty() ? "\n" : "\x02\n";
+    }
+    const Rect& area = board.area;
+    pageMirror(text.c_str(), !page.mirrored || frame.clears != page.mirroredClears, CellWidth,
+               CellHeight, board.rows, board.columns, static_cast<int>(board.lit), board.frameRow,
+               board.frameColumn, board.pressed, area.left, area.top, area.right - area.left,
+               area.bottom - area.top);
+    page.mirrored = true;
+    page.mirroredVersion = frame.version;
+    page.mirroredClears = frame.clears;
+    page.mirroredBoard = board;
 }
 
 bool deliverKeys(KeySink& keys) {
@@ -148,6 +204,7 @@ bool deliverKeys(KeySink& keys) {
 
 void pumpPresenter(const Frame& frame, KeySink& keys, bool mayWait) {
     show(frame);
+    mirror(frame);
     bool delivered = deliverKeys(keys);
     if (mayWait && !delivered) {
         pageAwaitKey();
@@ -158,6 +215,7 @@ void pumpPresenter(const Frame& frame, KeySink& keys, bool mayWait) {
 void restorePresenter() {
     pageRestore();
     page.onCanvas = false;
+    page.mirrored = false;
 }
 
 bool presenterIsInteractive() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # quorbel's command line: --help (or -h) and --version answer and end without starting the
-# game; any other argument is one line on standard error naming --help, and status 2.
+# game, --lines alone starts it in lines (line_cases.py plays it); any other argument is one
+# line on standard error naming --help, and status 2.
 set -uo pipefail
 source "$(dirname "$0")/../support/lib.bash" || exit 1
 quorbel="$1" version="$2"
@@ -19,7 +20,8 @@ run --help; expect_eq $? 0 "status of --help"
 for want in "usage: quorbel" "title " "selection " "editor " "play " "Q quits" "Escape restarts" \
             "a window" "the terminal" "headless" "closing it quits" "Ctrl+C twice quits" \
             "env -u DISPLAY -u WAYLAND_DISPLAY" "Exit status: 0" "1 after a" "2 for a bad" \
-            "writes no files" "A click or a tap"; do
+            "writes no files" "A click or a tap" "--lines" "TERM=dumb" \
+            "Row 1: lit dark lit lit dark" "Frame: row 1, column 1"; do
   grep -qF -- "$want" "$work/out" || fail "--help does not say '$want'"
 done
 expect_eq "$(awk 'length > 80' "$work/out")" "" "usage lines wider than 80 columns"
@@ -38,7 +40,8 @@ for option in --help --version; do
             "$option into a full disk"
 done
 
-for bad in -H --helpx help x "" "--help extra" "--version --help" "--version x" -- -; do
+for bad in -H --helpx help x "" "--help extra" "--version --help" "--version x" -- - \
+           "--lines extra" "--lines --lines" "--help --lines" --line; do
   # shellcheck disable=SC2086
   if [[ "$bad" == *" "* ]]; then run $bad; else run "$bad"; fi
   status=$?

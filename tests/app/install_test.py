@@ -74,10 +74,11 @@ def check_manual(path):
     done = run(["man", "--warnings", "-l", path], env=dict(os.environ, MANWIDTH="80",
                                                             LANG="C.UTF-8"))
     check(done.returncode == 0 and not done.stderr.strip(), f"man -l: {done.stderr}")
-    for section in ["NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "WHERE IT SHOWS ITSELF",
+    for section in ["NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "WHERE IT SHOWS ITSELF", "LINES",
                     "EXIT STATUS", "FILES"]:
         check(f"\n{section}\n" in done.stdout, f"the manual page has no {section}")
-    for text in ["quorbel - ", "Ctrl+C", "Alt+Enter", "Headless", "writes no files"]:
+    for text in ["quorbel - ", "Ctrl+C", "Alt+Enter", "Headless", "writes no files", "--lines",
+                 "Row 1: lit dark", "Frame: row 1, column 1"]:
         check(text in done.stdout, f"the manual page does not say {text!r}")
 
 

@@ -25,7 +25,7 @@ expect_eq "$(cut -c1-21 "$work/err")" "usage: quorbel-replay" "usage without arg
 # status 0, nothing run.
 "$replay" --help > "$work/help" 2> "$work/err"; expect_eq $? 0 "status of --help"
 [[ -s "$work/err" ]] && fail "--help wrote to standard error"
-for want in --text --colors "--png FILE" "--clock HH:MM:SS.CC" "--keys FILE" --help \
+for want in --text --colors --board "--png FILE" "--clock HH:MM:SS.CC" "--keys FILE" --help \
             "Up Down Left Right Enter Esc" 0xNN ext:0xNN click:X,Y "Exit status"; do
   grep -qF -- "$want" "$work/help" || fail "--help does not document '$want'"
 done
@@ -47,6 +47,14 @@ expect_eq "$(sed -n 14p "$work/title")" "$(printf '%19s%-61s' '' '3) Cutsom Mode
 "$replay" --colors 1 > "$work/colors" || fail "colors run"
 expect_eq "$(sed -n 1p "$work/colors" | cut -c1-8)" "#######." "board cells in row 1"
 expect_eq "$(sed -n 1p "$work/colors" | cut -c30-38)" "222222222" "'Puzzle 1 ' in green"
+
+# --board: the board as the game describes it, after the text when both are asked for; none on
+# the title, no frame on the selection, the frame's cell (from 1) in play.
+expect_eq "$("$replay" --board)" "no board" "no board on the title"
+expect_eq "$("$replay" --board 1 | tail -2)" $'#.#..\nframe none' "the selection's board"
+"$replay" --text --board 1 Enter Down Right Enter > "$work/board" || fail "board run"
+expect_eq "$(sed -n 31,36p "$work/board")" $'#####\n.#..#\n..##.\n#.##.\n#.#..\nframe 2 2' \
+          "the board after a press"
 
 # Key names in any case, characters, bytes and extended keys.
 "$replay" --text 1 RIGHT right ext:0x4D 0x0d dOwN 0x0D > "$work/a" || fail "mixed tokens"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/board_view.h"
 #include "console/clock.h"
 #include "console/headless/headless.h"
 #include "console/palette.h"
@@ -33,6 +34,26 @@ bool flushedOutput() {
         return false;
     }
     return true;
+}
+
+// The board as the game describes it: '#' lit, '.' dark, and the frame's cell from 1.
+void printBoard(const console::BoardView& board) {
+    if (!board.shown()) {
+        std::puts("no board");
+        return;
+    }
+    for (int row = 0; row < board.rows; ++row) {
+        std::string line;
+        for (int column = 0; column < board.columns; ++column) {
+            line += board.isLit(row, column) ? '#' : '.';
+        }
+        std::puts(line.c_str());
+    }
+    if (board.framed()) {
+        std::printf("frame %d %d\n", board.frameRow + 1, board.frameColumn + 1);
+    } else {
+        std::puts("frame none");
+    }
 }
 
 // A bad token or an unreadable script met while the keys were being taken.
@@ -98,6 +119,9 @@ int main(int argc, char** argv) {
     }
     if (options->colors) {
         std::fputs(console::screenColors(frame).c_str(), stdout);
+    }
+    if (options->board) {
+        printBoard(console::shownBoard());
     }
     if (!flushedOutput()) {
         return 2;

@@ -31,6 +31,10 @@ Options:
                   for a blank cell, a light shade (U+2591) for other pixels
   --colors        print the colour of each cell's character as a hex digit
                   (0-f), '.' for a blank cell, '#' for other pixels
+  --board         print the board as the game describes it to the presenters
+                  that read the screen aloud: a line a row, each cell '#' lit
+                  or '.' dark, then 'frame ROW COLUMN' (from 1) or 'frame
+                  none'; 'no board' on a screen without one
   --png FILE      write the screen as a 640x480 PNG in the VGA palette
   --clock HH:MM:SS.CC
                   fix the time of day (hours below 24), so that a random board
@@ -242,6 +246,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             options.text = true;
         } else if (argument == "--colors") {
             options.colors = true;
+        } else if (argument == "--board") {
+            options.board = true;
         } else if (argument == "--decode-only") {
             options.decodeOnly = true;
         } else if (argument == "--png" || argument == "--clock" || argument == "--keys") {

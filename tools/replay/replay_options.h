@@ -16,6 +16,7 @@ struct Options {
     std::string pngPath;                  // --png FILE
     bool text = false;                    // --text
     bool colors = false;                  // --colors
+    bool board = false;                   // --board
     bool help = false;                    // -h, --help
     bool palette = false;                 // --palette
     KeySource keys;                       // KEY... and the tokens of --keys FILE

@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     reportRow = std::atoi(argv[1]);
-    console::TerminalChoice terminal = console::makeTerminalPresenter();
-    if (!terminal.presenter) {
-        std::fprintf(stderr, "no terminal: %s\n", terminal.refusal.c_str());
+    std::unique_ptr<console::Presenter> terminal = console::makeTerminalPresenter();
+    if (!terminal) {
+        std::fprintf(stderr, "no terminal\n");
         return 2;
     }
-    console::setPresenter(std::move(terminal.presenter));
+    console::setPresenter(std::move(terminal));
     return console::runProgram(failingProgram).status;
 }

@@ -181,19 +181,6 @@ def too_small(term, quorbel, replay_tool, _):
     quit_and_check(term, ("C-c", "C-c"))
 
 
-def refused(environment, named):
-    """A terminal that cannot place the cursor: one line on standard error naming what it is,
-    status 1, and the terminal untouched (nothing written, settings as they were)."""
-    def run(term, quorbel, replay_tool, _):
-        term.start([quorbel], environment, entered=False)
-        assert term.exit_status() == 1
-        lines = open(os.path.join(term.workdir, "stderr")).read().splitlines()
-        assert len(lines) == 1 and named in lines[0], lines
-        assert term.text().strip() == "BEFORE-QUORBEL", term.text()
-        term.check_restored()
-    return run, 80, 30
-
-
 def no_color(term, quorbel, replay_tool, _):
     """NO_COLOR: no colour escape written at all; lit and dark cells, lines and the frame told
     by shape."""
@@ -412,8 +399,6 @@ CASES = {
     "stdin_closed": (stdin_closed, 80, 30),
     "title_left_alone_in_tmux": (title_left_alone, 80, 30),
     "too_small": (too_small, 30, 10),
-    "term_dumb": refused({"TERM": "dumb"}, "'dumb'"),
-    "term_unset": refused({"TERM": None}, "TERM"),
     "no_color": (no_color, 80, 30),
     "stdout_redirected": (stdout_redirected, 80, 30),
     "suspend_ctrl_z": suspend_case("Ctrl+Z"),

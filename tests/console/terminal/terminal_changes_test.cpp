@@ -127,7 +127,7 @@ TEST(TerminalType, ComesFromTerminfo) {
         const char* term;
         const char* colorTerm;
         const char* noColor;
-        bool refused;
+        bool lines;  // it cannot place the cursor: the game plays in lines
         ColorMode colors;
         bool alternate;
         bool mouse;
@@ -149,11 +149,8 @@ TEST(TerminalType, ComesFromTerminfo) {
     };
     for (const Case& c : cases) {
         TerminalType type = readTerminalType(c.term, c.colorTerm, -1);
-        std::string why = refusal(type);
-        EXPECT_EQ(!why.empty(), c.refused) << c.term;
-        if (c.refused) {
-            EXPECT_NE(why.find(*c.term ? c.term : "TERM"), std::string::npos) << why;
-            EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+        EXPECT_EQ(!type.placesCursor, c.lines) << c.term;
+        if (c.lines) {
             continue;
         }
         EXPECT_TRUE(type.ecma48) << c.term;

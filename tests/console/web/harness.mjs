@@ -330,6 +330,12 @@ export function replayPixels(tokens, clock) {
   return pixels;
 }
 
+// The replay tool's report after `tokens` (its --text and --board, say) as text.
+export function replayReport(options, tokens, clock) {
+  const clockOption = clock ? ["--clock", clock] : [];
+  return execFileSync(replayTool, [...clockOption, ...options, ...tokens], { encoding: "utf8" });
+}
+
 // Where two pictures differ: the count of differing pixels and their bounding box.
 export function difference(actual, expected) {
   let count = 0;
