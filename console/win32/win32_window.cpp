@@ -182,9 +182,8 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;  // Alt+F4, Alt+Space and the rest of the system's own
         case WM_CHAR:
-            if (auto code = characterKey(static_cast<unsigned>(wParam)); code && keys_) {
-                char byte = static_cast<char>(*code);
-                keys_->key(std::string_view(&byte, 1));
+            if (auto key = characterKey(static_cast<unsigned>(wParam)); key && keys_) {
+                keys_->key(*key);
                 delivered_ = true;
             }
             return 0;
@@ -229,12 +228,12 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 bool Win32Window::keyDown(WPARAM virtualKey) {
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     bool alt = GetKeyState(VK_MENU) < 0;
-    Win32Key key = console::keyDown(static_cast<unsigned>(virtualKey), ctrl, alt);
-    if (key.action == Win32Action::ToggleFullscreen) {
+    KeyMeaning key = console::keyDown(static_cast<unsigned>(virtualKey), ctrl, alt);
+    if (key.action == KeyAction::ToggleFullscreen) {
         toggleFullscreen();
         return true;
     }
-    if (key.action == Win32Action::GameKey) {
+    if (key.action == KeyAction::GameKey) {
         if (keys_) {
             keys_->key(key.text);
             delivered_ = true;
