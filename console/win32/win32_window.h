@@ -37,6 +37,11 @@ class Win32Window {
     bool keyDown(WPARAM virtualKey);
     void paint();
     void toggleFullscreen();
+    void holdFullscreen();
+    void repairFullscreen();
+
+    static constexpr UINT RepairFullscreen = WM_APP;
+    static constexpr int MaxFullscreenRepairs = 4;
 
     HWND window_ = nullptr;
     KeySink* keys_ = nullptr;  // while messages are taken
@@ -44,6 +49,8 @@ class Win32Window {
     bool closeAsked_ = false;
     bool fullscreen_ = false;
     WINDOWPLACEMENT placement_{};       // before fullscreen
+    RECT fullscreenArea_{};             // the monitor's, while fullscreen
+    int fullscreenRepairs_ = 0;         // since it went fullscreen
     std::vector<std::uint8_t> pixels_;  // the frame on display
     std::uint64_t version_ = 0;
     bool shown_ = false;

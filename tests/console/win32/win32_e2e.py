@@ -194,8 +194,9 @@ def case_command_line(tools):
 class Desktop:
     """Xvfb and openbox, ended with the case."""
 
-    def __init__(self):
-        self.server, self.display = xvfb.start(f"{SCREEN[0]}x{SCREEN[1]}")
+    def __init__(self, screen=SCREEN):
+        self.screen = screen
+        self.server, self.display = xvfb.start(f"{screen[0]}x{screen[1]}")
         self.env = xvfb.environment(self.display)
         self.manager = processes.start(["openbox", "--sm-disable"], env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -296,9 +297,9 @@ class Game:
         self.stderr.close()
 
 
-def window_case(body):
+def window_case(body, screen=SCREEN):
     def run(tools):
-        desktop = Desktop()
+        desktop = Desktop(screen)
         try:
             body(tools, desktop)
         finally:
@@ -394,6 +395,34 @@ def case_fullscreen(tools, desktop):
             check(again == windowed, f"the window came back at {again}, not {windowed}")
         game.keys(["Enter"])
         game.expect(["1", "Enter"], "play after a plain Enter")
+    finally:
+        game.close()
+
+
+def case_fullscreen_pointer(tools, desktop):
+    """F11 fills the screen wherever the pointer rests: on the picture's top rows and on the
+    window's top edge (where openbox under Wine used to leave the window at its size in the
+    corner), as in the middle. A 1920x1080 screen, where the window opens at scale 2 with the
+    picture's top 69 pixels down."""
+    game = Game(tools, desktop)
+    try:
+        game.keys(["1"])
+        left, top, width, _ = game.expect(["1"], "the selection")
+        status, out = desktop.run(["xprop", "-id", game.window, "-notype", "_NET_FRAME_EXTENTS"])
+        check(status == 0 and "=" in out, f"no frame extents: {out}")
+        frame_top = int(out.split("=")[1].split(",")[2])
+        places = [("the picture's top rows", top + 9), ("the window's top edge", top - frame_top),
+                  ("the middle of the picture", top + 480)]
+        for what, y in places:
+            for attempt in range(3):
+                status, out = desktop.run(["xdotool", "mousemove", str(left + width // 2), str(y)])
+                check(status == 0, f"xdotool mousemove: {out}")
+                game.key("F11")
+                place = game.expect(["1"], f"fullscreen with the pointer on {what} ({attempt})",
+                                    size=desktop.screen)
+                check(place[:2] == (0, 0), f"fullscreen at {place}")
+                game.key("F11")
+                game.expect(["1"], f"the window back, the pointer on {what} ({attempt})")
     finally:
         game.close()
 
@@ -503,6 +532,7 @@ CASES = {
     "window": case_window,
     "keys": case_keys,
     "fullscreen": case_fullscreen,
+    "fullscreen_pointer": window_case(case_fullscreen_pointer, screen=(1920, 1080)),
     "resize": case_resize,
     "close": case_close,
     "piped_window": case_piped_window,
