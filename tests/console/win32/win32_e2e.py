@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """End-to-end tests of the Windows programs under Wine.
 
-Usage: win32_e2e.py CASE PREFIX QUORBEL_EXE REPLAY_EXE HOST_REPLAY ICONS_DIR OBJDUMP ZIP
+Usage: win32_e2e.py CASE PREFIX QUORBEL_EXE REPLAY_EXE HOST_REPLAY WINDOW_PROBE ICONS_DIR OBJDUMP ZIP
        win32_e2e.py --list
 
 PREFIX is the test run's Wine prefix (made by wine.sh create); each case ends its wine server
 (`wineserver -k`) whatever happens. quorbel-replay.exe must give exactly the host replay tool's
 text, colours and PNG bytes; quorbel.exe is played through pipes, and as a window in a virtual
-X server under openbox, where keys and clicks go in through xdotool and the client area is read
-back with `import` and compared pixel for pixel, after undoing the whole scale, with the host
-replay tool's picture of the same keys. Every wait polls for what it expects until a deadline.
+X server under openbox, where keys and clicks go in through xdotool and the client area, an X
+window, is read back and compared pixel for pixel with the host replay tool's picture of the
+same keys at a whole scale by window_probe, as the Linux window's tests do
+(tests/console/window/window_probe.cpp). Every wait polls for what it expects until a deadline.
 """
 
 import os
@@ -67,9 +68,9 @@ def wait_until(what, attempt, deadline=DEADLINE):
 
 
 class Tools:
-    def __init__(self, prefix, quorbel, replay, host_replay, icons, objdump, zip_path):
+    def __init__(self, prefix, quorbel, replay, host_replay, probe, icons, objdump, zip_path):
         self.prefix, self.quorbel, self.replay = prefix, quorbel, replay
-        self.host_replay, self.icons = host_replay, icons
+        self.host_replay, self.probe, self.icons = host_replay, probe, icons
         self.objdump, self.zip = objdump, zip_path
         self.work = tempfile.mkdtemp(prefix="win32-e2e-")
 
@@ -84,11 +85,11 @@ class Tools:
     def end_wine(self):
         processes.run(["wineserver", "-k"], env=self.wine_env(), stderr=subprocess.DEVNULL)
 
-    def replay_picture(self, tokens):
+    def replay_png(self, tokens):
         path = os.path.join(self.work, "replay.png")
         out = processes.run([self.host_replay, "--png", path] + list(tokens))
         check(out.returncode == 0, f"the host replay tool failed on {tokens}")
-        return read_png(path)
+        return path
 
 
 def replay_report(command, tokens, png, env=None):
@@ -252,37 +253,24 @@ class Game:
 
     def expect(self, tokens, what, scale=2, size=None):
         """Waits until the client area is `size` (width, height; the scale's own by default)
-        and shows replay's picture of `tokens` at `scale`, centred, with black bars around."""
+        and shows replay's picture of `tokens` at `scale`, centred, with black bars around;
+        returns the client area's place and size."""
         width, height = size or (640 * scale, 480 * scale)
-        _, _, want = self.tools.replay_picture(tokens)
-        left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
-        shot = os.path.join(self.tools.work, "window.png")
+        want = {"scale": scale, "left": (width - 640 * scale) // 2,
+                "top": (height - 480 * scale) // 2, "width": width, "height": height}
+        expected = self.tools.replay_png(tokens)
 
         def attempt(reason):
+            status, out = self.desktop.run([self.tools.probe, "match", self.window, expected])
+            reason.append(out.strip().replace("\n", "; "))
+            words = out.split()
+            found = ({words[i]: int(words[i + 1]) for i in range(0, 10, 2)}
+                     if status == 0 and words[:1] == ["scale"] else None)
+            if found != want:
+                reason.append(f"want {want}; {out.strip()}")
+                return None
             geometry = self.geometry()
-            if geometry[2:] != (width, height):
-                reason.append(f"client area {geometry[2]}x{geometry[3]}, not {width}x{height}")
-                return None
-            status, out = self.desktop.run(["import", "-depth", "8", "-window", self.window,
-                                            "PNG24:" + shot])
-            if status != 0:
-                reason.append(f"import: {out}")
-                return None
-            shot_width, shot_height, rows = read_png(shot)
-            if (shot_width, shot_height) != (width, height):
-                reason.append(f"picture of {shot_width}x{shot_height}")
-                return None
-            for y in range(height):
-                row = rows[y]
-                for x in range(width):
-                    inside = left <= x < left + 640 * scale and top <= y < top + 480 * scale
-                    seen = row[x][:3]
-                    expected = (want[(y - top) // scale][(x - left) // scale][:3] if inside
-                                else (0, 0, 0))
-                    if seen != expected:
-                        reason.append(f"pixel ({x}, {y}) is {seen}, not {expected}")
-                        return None
-            return geometry
+            return geometry if geometry[2:] == (width, height) else None
 
         return wait_until(f"{what}", attempt)
 
