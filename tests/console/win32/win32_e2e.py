@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end tests of the Windows programs under Wine.
 
-Usage: win32_e2e.py CASE PREFIX QUORBEL_EXE REPLAY_EXE HOST_REPLAY WINDOW_PROBE ICONS_DIR OBJDUMP ZIP
+Usage: win32_e2e.py CASE PREFIX QUORBEL_EXE REPLAY_EXE HOST_REPLAY WINDOW_PROBE BOX_TEXT_EXE ICONS_DIR
+                   OBJDUMP ZIP
        win32_e2e.py --list
 
 PREFIX is the test run's Wine prefix (made by wine.sh create); each case ends its wine server
@@ -14,6 +15,7 @@ same keys at a whole scale by window_probe, as the Linux window's tests do
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -68,9 +70,10 @@ def wait_until(what, attempt, deadline=DEADLINE):
 
 
 class Tools:
-    def __init__(self, prefix, quorbel, replay, host_replay, probe, icons, objdump, zip_path):
+    def __init__(self, prefix, quorbel, replay, host_replay, probe, box_text, icons, objdump,
+                 zip_path):
         self.prefix, self.quorbel, self.replay = prefix, quorbel, replay
-        self.host_replay, self.probe, self.icons = host_replay, probe, icons
+        self.host_replay, self.probe, self.box_text, self.icons = host_replay, probe, box_text, icons
         self.objdump, self.zip = objdump, zip_path
         self.work = tempfile.mkdtemp(prefix="win32-e2e-")
 
@@ -452,34 +455,58 @@ def case_close(tools, desktop):
             game.close()
 
 
+# A line of a message box's text, followed by another, that the box may wrap as it likes: the
+# end of a sentence, or a row of the keys ("play: arrows move the frame, ...").
+BOX_LINE = re.compile(r"[.:)\]]$|^[a-z]+: ")
+
+
 @window_case
 def case_message_box(tools, desktop):
-    """Started with no standard handles and no console, as Explorer starts it, --version shows
-    a message box titled Quorbel; Enter closes it and the program ends with status 0."""
-    process = processes.start(["wine", "start", "/wait", "/unix", tools.quorbel, "--version"],
-                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, env=tools.wine_env(desktop.display))
-    try:
-        def box(reason):
-            check(process.poll() is None, f"ended with {process.returncode} before a box")
-            status, out = desktop.run(["xdotool", "search", "--onlyvisible", "--name",
-                                       "^Quorbel$"])
-            reason.append(f"xdotool search: {status}")
-            return out.split()[0] if status == 0 and out.split() else None
-        window = wait_until("a message box titled Quorbel", box)
-        status, out = desktop.run(["xwininfo", "-id", window])
-        fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
-        width, height = int(fields["Width"]), int(fields["Height"])
-        check(width < 640 and height < 480, f"a window of {width}x{height}, not a message box")
-        desktop.run(["xdotool", "key", "--window", window, "Return"])
+    """Started with no standard handles and no console, as Explorer starts it, --version and
+    --help show a message box titled Quorbel; Enter closes it and the program ends with
+    status 0. The box says what the console would, with no line broken for 80 columns: a
+    proportional font wraps it again, raggedly."""
+    env = tools.wine_env(desktop.display)
+    for argument in ["--version", "--help"]:
+        console = processes.run(["wine", tools.quorbel, argument], capture_output=True,
+                                env=tools.wine_env()).stdout.decode()
+        process = processes.start(["wine", "start", "/wait", "/unix", tools.quorbel, argument],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, env=env)
+        try:
+            def box(reason):
+                check(process.poll() is None, f"ended with {process.returncode} before a box")
+                status, out = desktop.run(["xdotool", "search", "--onlyvisible", "--name",
+                                           "^Quorbel$"])
+                reason.append(f"xdotool search: {status}")
+                if status != 0 or not out.split():
+                    return None
+                text = processes.run(["wine", tools.box_text], capture_output=True, env=env,
+                                     timeout=DEADLINE)
+                reason.append(text.stderr.decode())
+                return (out.split()[0], text.stdout.decode()) if text.returncode == 0 else None
+            window, text = wait_until(f"a message box titled Quorbel for {argument}", box)
+            status, out = desktop.run(["xwininfo", "-id", window])
+            fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+            width, height = int(fields["Width"]), int(fields["Height"])
+            check(width < desktop.screen[0] and height < desktop.screen[1] and
+                  (width, height) != (1280, 960), f"a window of {width}x{height}, not a box")
+            words = text.replace(":", "").split()
+            check(words == console.replace(":", "").split(),
+                  f"{argument}: the box says {text!r}, not {console!r}")
+            lines = text.rstrip("\n").split("\n")
+            for line, after in zip(lines, lines[1:]):
+                check(not line or not after or BOX_LINE.search(line),
+                      f"{argument}: the box's line {line!r} is cut short")
+            desktop.run(["xdotool", "key", "--window", window, "Return"])
 
-        def ended(reason):
-            reason.append("still running")
-            return process.poll()
-        check(wait_until("the end after the box", ended) == 0,
-              f"status {process.returncode} after the box")
-    finally:
-        processes.stop(process)
+            def ended(reason):
+                reason.append("still running")
+                return process.poll()
+            check(wait_until("the end after the box", ended) == 0,
+                  f"status {process.returncode} after the box")
+        finally:
+            processes.stop(process)
 
 
 @window_case
