@@ -498,12 +498,14 @@ def case_message_box(tools, desktop):
             for line, after in zip(lines, lines[1:]):
                 check(not line or not after or BOX_LINE.search(line),
                       f"{argument}: the box's line {line!r} is cut short")
-            desktop.run(["xdotool", "key", "--window", window, "Return"])
+            # As a person would: the box brought to the front, then Enter. (Enter sent to the
+            # box's window alone was mostly lost on the second box of a run.)
+            desktop.run(["xdotool", "windowactivate", "--sync", window, "key", "Return"])
 
             def ended(reason):
                 reason.append("still running")
                 return process.poll()
-            check(wait_until("the end after the box", ended) == 0,
+            check(wait_until(f"the end after the box of {argument}", ended) == 0,
                   f"status {process.returncode} after the box")
         finally:
             processes.stop(process)
