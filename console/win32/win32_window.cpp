@@ -284,20 +284,25 @@ void Win32Window::paint() {
 // fullscreen (under openbox, with the pointer on the window's top edge, the framed window's size
 // came after the borderless one's), and the window then stayed framed-size in the corner. It is
 // put back over the monitor, from the next pump, a few times at most: a window manager that will
-// not have it there is not fought for ever.
-void Win32Window::holdFullscreen() {
+// not have it there is not fought for ever. A window minimised, maximised or moved to another
+// monitor (Win+Shift+arrow) was moved by the person, and is left where it went.
+bool Win32Window::fullscreenLost() const {
     RECT now{};
     GetWindowRect(window_, &now);
-    if (!EqualRect(&now, &fullscreenArea_) && fullscreenRepairs_ < MaxFullscreenRepairs) {
+    return fullscreen_ && !EqualRect(&now, &fullscreenArea_) && !IsIconic(window_) &&
+           !IsZoomed(window_) &&
+           MonitorFromWindow(window_, MONITOR_DEFAULTTONULL) == fullscreenMonitor_;
+}
+
+void Win32Window::holdFullscreen() {
+    if (fullscreenLost() && fullscreenRepairs_ < MaxFullscreenRepairs) {
         ++fullscreenRepairs_;
         PostMessageW(window_, RepairFullscreen, 0, 0);
     }
 }
 
 void Win32Window::repairFullscreen() {
-    RECT now{};
-    GetWindowRect(window_, &now);
-    if (fullscreen_ && !EqualRect(&now, &fullscreenArea_)) {
+    if (fullscreenLost()) {
         const RECT& area = fullscreenArea_;
         SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_NOOWNERZORDER);
@@ -311,8 +316,9 @@ void Win32Window::toggleFullscreen() {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         placement_.length = sizeof placement_;
+        fullscreenMonitor_ = MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY);
         if (!GetWindowPlacement(window_, &placement_) ||
-            !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+            !GetMonitorInfoW(fullscreenMonitor_, &monitor)) {
             return;
         }
         // Onto the monitor's rectangle first, then without the frame: with the style changed
