@@ -1,11 +1,12 @@
 // A GUI program has no console of its own: it writes where its standard handles lead (a pipe,
 // a file, a console it inherited), else to the console of the program that started it, else
-// into a message box.
+// into a message box, in lines made for the box.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "app/message_box_text.h"
 #include "app/program_output.h"
 
 namespace {
@@ -37,8 +38,7 @@ void print(std::string_view text, DWORD which, UINT boxStyle) {
         std::fflush(stream);
         return;
     }
-    std::string copy(text);
-    MessageBoxA(nullptr, copy.c_str(), "Quorbel", boxStyle);
+    MessageBoxA(nullptr, messageBoxText(text).c_str(), "Quorbel", boxStyle);
 }
 
 }  // namespace

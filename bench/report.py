@@ -27,7 +27,9 @@ AREAS = [  # name, command, its longest run in seconds
     # Last, so that it is the one left out should the budget run short.
     ("Windows", [python, "bench/windows/windows_bench.py",
                  os.path.join(root, "build", "windows", "quorbel.exe"), quorbel,
-                 os.path.join(build, "bench", "present_probe"), "--runs", "3"], 60),
+                 os.path.join(build, "bench", "present_probe"),
+                 os.path.join(root, "build", "windows", "bench", "bare_win32_window.exe"),
+                 "--runs", "3"], 60),
 ]
 
 

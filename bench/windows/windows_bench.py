@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """quorbel.exe, the Windows program: its size, and under Wine in a virtual X server its idle
-CPU in play and its start to first frame, beside the Linux window's in the same X server.
+CPU in play and its start to first frame, beside a bare Win32 window's under Wine (the floor:
+most of quorbel.exe's start is Wine's own) and the Linux window's in the same X server.
 
-Usage: bench/windows/windows_bench.py QUORBEL_EXE LINUX_QUORBEL PRESENT_PROBE [--runs N]
+Usage: bench/windows/windows_bench.py QUORBEL_EXE LINUX_QUORBEL PRESENT_PROBE BARE_WINDOW_EXE
+                                      [--runs N]
 
 Wine runs in a prefix of this run's own under the Windows build (made fresh, its wine server
 ended at the end). Start to first frame is present_probe's (bench/window/present_probe.cpp):
 from starting the program until the screen first shows a pixel that is not black, the two
-programs started by turns; Wine's figure includes Wine's own start. Idle CPU counts the
+programs started by turns; Wine's figures include Wine's own start. The bare window
+(bench/windows/bare_win32_window.cpp) has quorbel.exe's client area there and paints it one
+colour. Idle CPU counts the
 program's process and, separately, the wine server's. Prints ROW lines (bench/common.py). Bar:
 quorbel.exe at most 2 MiB.
 """
@@ -24,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import common  # noqa: E402
 
 SCREEN = "1920x1080"
+CLIENT = ("1280", "960")  # quorbel.exe's client area on that screen: scale 2
 
 
 def wine_env(prefix, base):
@@ -85,9 +90,10 @@ def main():
     parser.add_argument("exe")
     parser.add_argument("quorbel")
     parser.add_argument("probe")
+    parser.add_argument("bare")
     parser.add_argument("--runs", type=int, default=3)
     options = parser.parse_args()
-    absent = common.missing([options.exe, options.quorbel, options.probe],
+    absent = common.missing([options.exe, options.quorbel, options.probe, options.bare],
                             ["wine", "wineserver", "wineboot", "Xvfb", "xdotool"])
     if absent:
         common.skip(f"not built or not installed: {absent}")
@@ -111,6 +117,7 @@ def main():
         with common.xvfb(SCREEN) as x_env:
             env = wine_env(prefix, x_env)
             commands = {"wine": (env, ["wine", options.exe]),
+                        "bare": (env, ["wine", options.bare, *CLIENT]),
                         "linux": (x_env, [options.quorbel])}
             times = {name: [] for name in commands}
             for _ in range(options.runs + 1):
@@ -129,6 +136,7 @@ def main():
                f"the wine server meanwhile: {server:.1f} %")
     common.row(f"Windows under Wine, start to first frame, {SCREEN} screen "
                f"(median of {options.runs})", f"{starts['wine']:.1f} ms",
+               f"bare Win32 window under Wine: {starts['bare']:.1f} ms; "
                f"Linux window: {starts['linux']:.1f} ms")
     return 0
 

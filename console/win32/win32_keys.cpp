@@ -2,92 +2,70 @@
 
 #include <windows.h>
 
-#include "console/font.h"
-#include "console/scan_codes.h"
-
 namespace console {
 
 namespace {
 
-// BIOS scan codes of the keys without a character, by virtual-key code. With Num Lock off the
-// keypad's keys arrive as these cursor keys; with it on, as digits through WM_CHAR.
-std::optional<int> biosScanCode(unsigned virtualKey) {
+// The keys of console/desktop_keys.h by virtual-key code. With Num Lock off the keypad's keys
+// arrive as these cursor keys; with it on, as digits through WM_CHAR.
+DesktopKey desktopKey(unsigned virtualKey) {
     switch (virtualKey) {
         case VK_UP:
-            return ScanUp;
+            return DesktopKey::Up;
         case VK_DOWN:
-            return ScanDown;
+            return DesktopKey::Down;
         case VK_LEFT:
-            return ScanLeft;
+            return DesktopKey::Left;
         case VK_RIGHT:
-            return ScanRight;
+            return DesktopKey::Right;
         case VK_HOME:
-            return ScanHome;
+            return DesktopKey::Home;
         case VK_END:
-            return ScanEnd;
+            return DesktopKey::End;
         case VK_PRIOR:
-            return ScanPgUp;
+            return DesktopKey::PageUp;
         case VK_NEXT:
-            return ScanPgDn;
+            return DesktopKey::PageDown;
         case VK_INSERT:
-            return ScanInsert;
+            return DesktopKey::Insert;
         case VK_DELETE:
-            return ScanDelete;
-        case VK_F12:
-            return ScanF12;
-        default:
-            break;
-    }
-    if (virtualKey >= VK_F1 && virtualKey <= VK_F10) {
-        return ScanF1 + static_cast<int>(virtualKey - VK_F1);
-    }
-    return std::nullopt;
-}
-
-std::optional<int> controlCharacter(unsigned virtualKey, bool ctrl, bool alt) {
-    switch (virtualKey) {
+            return DesktopKey::Delete;
         case VK_RETURN:
-            return 13;
+            return DesktopKey::Enter;
         case VK_ESCAPE:
-            return 27;
+            return DesktopKey::Escape;
         case VK_BACK:
-            return 8;
+            return DesktopKey::Backspace;
         case VK_TAB:
-            return 9;
+            return DesktopKey::Tab;
         default:
             break;
     }
-    // Ctrl with Alt is AltGr, which types the layout's character through WM_CHAR.
-    if (ctrl && !alt && virtualKey >= 'A' && virtualKey <= 'Z') {
-        return static_cast<int>(virtualKey - 'A' + 1);  // Ctrl+C is 3, a key like any other
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F12) {
+        return static_cast<DesktopKey>(static_cast<int>(DesktopKey::F1) +
+                                       static_cast<int>(virtualKey - VK_F1));
     }
-    return std::nullopt;
+    return DesktopKey::Other;
 }
 
 }  // namespace
 
-Win32Key keyDown(unsigned virtualKey, bool ctrl, bool alt) {
-    if (virtualKey == VK_F11 || (virtualKey == VK_RETURN && alt)) {
-        return {Win32Action::ToggleFullscreen, {}};
+KeyMeaning keyDown(unsigned virtualKey, bool ctrl, bool alt) {
+    KeyDown down;
+    down.key = desktopKey(virtualKey);
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+        down.letter = static_cast<char>('a' + (virtualKey - 'A'));
     }
-    if (std::optional<int> code = biosScanCode(virtualKey)) {
-        return {Win32Action::GameKey, extendedKey(static_cast<unsigned char>(*code))};
-    }
-    if (std::optional<int> character = controlCharacter(virtualKey, ctrl, alt)) {
-        return {Win32Action::GameKey, charText(*character)};
-    }
-    return {};
+    down.control = ctrl && !alt;  // Ctrl with Alt is AltGr, which types through WM_CHAR
+    down.alt = alt;
+    return meaningOf(down);
 }
 
-std::optional<std::uint8_t> characterKey(unsigned utf16Unit) {
+std::optional<Text> characterKey(unsigned utf16Unit) {
     if (utf16Unit >= 0xD800 && utf16Unit < 0xE000) {
         return std::nullopt;  // half of a character beyond code page 437's
     }
-    std::optional<std::uint8_t> code = cp437Code(static_cast<char32_t>(utf16Unit));
-    if (code && *code >= 0x20 && *code != 0x7F) {
-        return code;
-    }
-    return std::nullopt;
+    return typedKey(static_cast<char32_t>(utf16Unit));
 }
 
 }  // namespace console

@@ -6,8 +6,8 @@
 
 #include "console/counting_sink.h"
 #include "console/run.h"
+#include "console/stdin_feed.h"
 #include "console/stdin_keys.h"
-#include "console/win32/win32_stdin_feed.h"
 #include "console/win32/win32_window.h"
 
 namespace console {
@@ -34,10 +34,14 @@ class Win32Presenter final : public Presenter {
     Win32Presenter() : person_(personAtWindow()) {
         // Only with a window: the reading thread would take the bytes from a headless run.
         if (window_.opened() && stdinIsKeyStream()) {
-            input_.emplace();
+            HANDLE ready = stdinReady_;
+            input_.emplace([ready] { SetEvent(ready); });
         }
     }
-    ~Win32Presenter() override { restore(); }
+    ~Win32Presenter() override {
+        restore();
+        CloseHandle(stdinReady_);
+    }
 
     bool opened() const { return window_.opened(); }
 
@@ -52,8 +56,7 @@ class Win32Presenter final : public Presenter {
             window_.show(frame);
             // The game polls without pause; this is where the process sleeps instead, until a
             // message or standard input arrives.
-            HANDLE stdinReady = input_ ? input_->event() : nullptr;
-            MsgWaitForMultipleObjectsEx(stdinReady ? 1 : 0, &stdinReady, INFINITE, QS_ALLINPUT,
+            MsgWaitForMultipleObjectsEx(input_ ? 1 : 0, &stdinReady_, INFINITE, QS_ALLINPUT,
                                         MWMO_INPUTAVAILABLE);
             takeInput(sink);
         }
@@ -73,12 +76,14 @@ class Win32Presenter final : public Presenter {
             endProgram();
         }
         if (input_) {
+            ResetEvent(stdinReady_);  // before the bytes are taken: none comes between unseen
             input_->deliver(keys);
         }
     }
 
     Win32Window window_;
-    std::optional<Win32StdinFeed> input_;
+    HANDLE stdinReady_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // manual reset
+    std::optional<StdinFeed> input_;
     bool person_ = false;
 };
 

@@ -182,9 +182,8 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;  // Alt+F4, Alt+Space and the rest of the system's own
         case WM_CHAR:
-            if (auto code = characterKey(static_cast<unsigned>(wParam)); code && keys_) {
-                char byte = static_cast<char>(*code);
-                keys_->key(std::string_view(&byte, 1));
+            if (auto key = characterKey(static_cast<unsigned>(wParam)); key && keys_) {
+                keys_->key(*key);
                 delivered_ = true;
             }
             return 0;
@@ -205,6 +204,14 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
+        case WM_WINDOWPOSCHANGED:
+            if (fullscreen_) {
+                holdFullscreen();
+            }
+            break;  // DefWindowProc sends WM_SIZE and WM_MOVE
+        case RepairFullscreen:
+            repairFullscreen();
+            return 0;
         case WM_GETMINMAXINFO: {
             SIZE least = windowSizeFor(window_, ScreenWidth, ScreenHeight);
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -229,12 +236,12 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 bool Win32Window::keyDown(WPARAM virtualKey) {
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     bool alt = GetKeyState(VK_MENU) < 0;
-    Win32Key key = console::keyDown(static_cast<unsigned>(virtualKey), ctrl, alt);
-    if (key.action == Win32Action::ToggleFullscreen) {
+    KeyMeaning key = console::keyDown(static_cast<unsigned>(virtualKey), ctrl, alt);
+    if (key.action == KeyAction::ToggleFullscreen) {
         toggleFullscreen();
         return true;
     }
-    if (key.action == Win32Action::GameKey) {
+    if (key.action == KeyAction::GameKey) {
         if (keys_) {
             keys_->key(key.text);
             delivered_ = true;
@@ -273,6 +280,35 @@ void Win32Window::paint() {
     EndPaint(window_, &paintStruct);
 }
 
+// Wine applies what the window manager answers to a request made before the window went
+// fullscreen (under openbox, with the pointer on the window's top edge, the framed window's size
+// came after the borderless one's), and the window then stayed framed-size in the corner. It is
+// put back over the monitor, from the next pump, a few times at most: a window manager that will
+// not have it there is not fought for ever. A window minimised, maximised or moved to another
+// monitor (Win+Shift+arrow) was moved by the person, and is left where it went.
+bool Win32Window::fullscreenLost() const {
+    RECT now{};
+    GetWindowRect(window_, &now);
+    return fullscreen_ && !EqualRect(&now, &fullscreenArea_) && !IsIconic(window_) &&
+           !IsZoomed(window_) &&
+           MonitorFromWindow(window_, MONITOR_DEFAULTTONULL) == fullscreenMonitor_;
+}
+
+void Win32Window::holdFullscreen() {
+    if (fullscreenLost() && fullscreenRepairs_ < MaxFullscreenRepairs) {
+        ++fullscreenRepairs_;
+        PostMessageW(window_, RepairFullscreen, 0, 0);
+    }
+}
+
+void Win32Window::repairFullscreen() {
+    if (fullscreenLost()) {
+        const RECT& area = fullscreenArea_;
+        SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_NOOWNERZORDER);
+    }
+}
+
 // Borderless over the whole of the window's monitor, and back to the place it had.
 void Win32Window::toggleFullscreen() {
     LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
@@ -280,21 +316,31 @@ void Win32Window::toggleFullscreen() {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         placement_.length = sizeof placement_;
+        fullscreenMonitor_ = MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY);
         if (!GetWindowPlacement(window_, &placement_) ||
-            !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+            !GetMonitorInfoW(fullscreenMonitor_, &monitor)) {
             return;
         }
+        // Onto the monitor's rectangle first, then without the frame: with the style changed
+        // first, Wine under openbox often left the window at its size in the corner while the
+        // pointer rested near its top.
+        fullscreenArea_ = monitor.rcMonitor;
+        fullscreenRepairs_ = 0;
+        const RECT& area = fullscreenArea_;
+        int width = area.right - area.left;
+        int height = area.bottom - area.top;
+        SetWindowPos(window_, HWND_TOP, area.left, area.top, width, height, SWP_NOOWNERZORDER);
         SetWindowLongPtrW(window_, GWL_STYLE, (style & ~WindowStyle) | WS_POPUP);
-        const RECT& area = monitor.rcMonitor;
-        SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
-                     area.bottom - area.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        SetWindowPos(window_, HWND_TOP, area.left, area.top, width, height,
+                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        fullscreen_ = true;
     } else {
+        fullscreen_ = false;
         SetWindowLongPtrW(window_, GWL_STYLE, (style & ~WS_POPUP) | WindowStyle);
         SetWindowPlacement(window_, &placement_);
         SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     }
-    fullscreen_ = !fullscreen_;
     InvalidateRect(window_, nullptr, FALSE);
 }
 

@@ -37,14 +37,23 @@ class Win32Window {
     bool keyDown(WPARAM virtualKey);
     void paint();
     void toggleFullscreen();
+    bool fullscreenLost() const;
+    void holdFullscreen();
+    void repairFullscreen();
+
+    static constexpr UINT RepairFullscreen = WM_APP;
+    static constexpr int MaxFullscreenRepairs = 4;
 
     HWND window_ = nullptr;
     KeySink* keys_ = nullptr;  // while messages are taken
     bool delivered_ = false;
     bool closeAsked_ = false;
     bool fullscreen_ = false;
-    WINDOWPLACEMENT placement_{};       // before fullscreen
-    std::vector<std::uint8_t> pixels_;  // the frame on display
+    WINDOWPLACEMENT placement_{};           // before fullscreen
+    HMONITOR fullscreenMonitor_ = nullptr;  // the monitor it went fullscreen on
+    RECT fullscreenArea_{};                 // that monitor's rectangle
+    int fullscreenRepairs_ = 0;             // since it went fullscreen
+    std::vector<std::uint8_t> pixels_;      // the frame on display
     std::uint64_t version_ = 0;
     bool shown_ = false;
 };

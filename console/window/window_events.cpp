@@ -72,10 +72,10 @@ void handleEvent(const SDL_Event& event, WindowState& state, KeySink& keys) {
             break;
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
-            WindowKey meaning = state.keys.keyDown(key.scancode, key.sym, key.mod);
-            if (meaning.action == WindowAction::GameKey) {
+            KeyMeaning meaning = state.keys.keyDown(key.scancode, key.sym, key.mod);
+            if (meaning.action == KeyAction::GameKey) {
                 keys.key(meaning.text);
-            } else if (meaning.action == WindowAction::ToggleFullscreen) {
+            } else if (meaning.action == KeyAction::ToggleFullscreen) {
                 toggleFullscreen(state);
             }
             break;

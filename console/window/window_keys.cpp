@@ -2,121 +2,93 @@
 
 #include <SDL2/SDL_keyboard.h>
 
-#include <optional>
-
-#include "console/font.h"
-#include "console/scan_codes.h"
-
 namespace console {
 
 namespace {
 
-// BIOS scan codes of the keys without a character, by SDL scancode.
-std::optional<int> biosScanCode(int scancode) {
+// The keys of console/desktop_keys.h by SDL scancode. With Num Lock off the keypad's keys are
+// cursor keys; with it on they type digits.
+DesktopKey desktopKey(int scancode, unsigned modifiers) {
     switch (scancode) {
         case SDL_SCANCODE_UP:
-            return ScanUp;
+            return DesktopKey::Up;
         case SDL_SCANCODE_DOWN:
-            return ScanDown;
+            return DesktopKey::Down;
         case SDL_SCANCODE_LEFT:
-            return ScanLeft;
+            return DesktopKey::Left;
         case SDL_SCANCODE_RIGHT:
-            return ScanRight;
+            return DesktopKey::Right;
         case SDL_SCANCODE_HOME:
-            return ScanHome;
+            return DesktopKey::Home;
         case SDL_SCANCODE_END:
-            return ScanEnd;
+            return DesktopKey::End;
         case SDL_SCANCODE_PAGEUP:
-            return ScanPgUp;
+            return DesktopKey::PageUp;
         case SDL_SCANCODE_PAGEDOWN:
-            return ScanPgDn;
+            return DesktopKey::PageDown;
         case SDL_SCANCODE_INSERT:
-            return ScanInsert;
+            return DesktopKey::Insert;
         case SDL_SCANCODE_DELETE:
-            return ScanDelete;
-        case SDL_SCANCODE_F12:
-            return ScanF12;
-        default:
-            break;
-    }
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        return ScanF1 + (scancode - SDL_SCANCODE_F1);
-    }
-    return std::nullopt;
-}
-
-// The keypad's cursor keys while Num Lock is off; with it on they type digits.
-std::optional<int> keypadScanCode(int scancode) {
-    switch (scancode) {
-        case SDL_SCANCODE_KP_8:
-            return ScanUp;
-        case SDL_SCANCODE_KP_2:
-            return ScanDown;
-        case SDL_SCANCODE_KP_4:
-            return ScanLeft;
-        case SDL_SCANCODE_KP_6:
-            return ScanRight;
-        case SDL_SCANCODE_KP_7:
-            return ScanHome;
-        case SDL_SCANCODE_KP_1:
-            return ScanEnd;
-        case SDL_SCANCODE_KP_9:
-            return ScanPgUp;
-        case SDL_SCANCODE_KP_3:
-            return ScanPgDn;
-        case SDL_SCANCODE_KP_0:
-            return ScanInsert;
-        case SDL_SCANCODE_KP_PERIOD:
-            return ScanDelete;
-        default:
-            return std::nullopt;
-    }
-}
-
-// Keys with a character that text input does not report, being control codes.
-std::optional<int> controlCharacter(int scancode, int keycode, unsigned modifiers) {
-    switch (scancode) {
+            return DesktopKey::Delete;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-            return 13;
+            return DesktopKey::Enter;
         case SDL_SCANCODE_ESCAPE:
-            return 27;
+            return DesktopKey::Escape;
         case SDL_SCANCODE_BACKSPACE:
-            return 8;
+            return DesktopKey::Backspace;
         case SDL_SCANCODE_TAB:
-            return 9;
+            return DesktopKey::Tab;
         default:
             break;
     }
-    if ((modifiers & KMOD_CTRL) != 0 && keycode >= SDLK_a && keycode <= SDLK_z) {
-        return keycode - SDLK_a + 1;  // Ctrl+C is 3, a key like any other
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
+        return static_cast<DesktopKey>(static_cast<int>(DesktopKey::F1) + scancode -
+                                       SDL_SCANCODE_F1);
     }
-    return std::nullopt;
+    if ((modifiers & KMOD_NUM) != 0) {
+        return DesktopKey::Other;
+    }
+    switch (scancode) {
+        case SDL_SCANCODE_KP_8:
+            return DesktopKey::Up;
+        case SDL_SCANCODE_KP_2:
+            return DesktopKey::Down;
+        case SDL_SCANCODE_KP_4:
+            return DesktopKey::Left;
+        case SDL_SCANCODE_KP_6:
+            return DesktopKey::Right;
+        case SDL_SCANCODE_KP_7:
+            return DesktopKey::Home;
+        case SDL_SCANCODE_KP_1:
+            return DesktopKey::End;
+        case SDL_SCANCODE_KP_9:
+            return DesktopKey::PageUp;
+        case SDL_SCANCODE_KP_3:
+            return DesktopKey::PageDown;
+        case SDL_SCANCODE_KP_0:
+            return DesktopKey::Insert;
+        case SDL_SCANCODE_KP_PERIOD:
+            return DesktopKey::Delete;
+        default:
+            return DesktopKey::Other;
+    }
 }
 
 }  // namespace
 
-WindowKey WindowKeyReader::keyDown(int scancode, int keycode, unsigned modifiers) {
-    bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-    if (scancode == SDL_SCANCODE_F11 || (enter && (modifiers & KMOD_ALT) != 0)) {
-        textTaken_ = true;
-        return {WindowAction::ToggleFullscreen, {}};
+KeyMeaning WindowKeyReader::keyDown(int scancode, int keycode, unsigned modifiers) {
+    KeyDown down;
+    down.key = desktopKey(scancode, modifiers);
+    if (keycode >= SDLK_a && keycode <= SDLK_z) {
+        down.letter = static_cast<char>('a' + (keycode - SDLK_a));
     }
-    std::optional<int> code = biosScanCode(scancode);
-    if (!code && (modifiers & KMOD_NUM) == 0) {
-        code = keypadScanCode(scancode);
-    }
-    if (code) {
-        textTaken_ = true;
-        return {WindowAction::GameKey, extendedKey(static_cast<unsigned char>(*code))};
-    }
-    if (std::optional<int> character = controlCharacter(scancode, keycode, modifiers)) {
-        textTaken_ = true;
-        return {WindowAction::GameKey, charText(*character)};
-    }
+    down.control = (modifiers & KMOD_CTRL) != 0;
+    down.alt = (modifiers & KMOD_ALT) != 0;
+    KeyMeaning meaning = meaningOf(down);
     // Left Alt or Ctrl with a character key gives no character; AltGr (right Alt) types one.
-    textTaken_ = (modifiers & (KMOD_LALT | KMOD_CTRL)) != 0;
-    return {};
+    textTaken_ = meaning.action != KeyAction::None || (modifiers & (KMOD_LALT | KMOD_CTRL)) != 0;
+    return meaning;
 }
 
 std::vector<Text> WindowKeyReader::textInput(std::string_view utf8) {
@@ -131,14 +103,10 @@ std::vector<Text> WindowKeyReader::textInput(std::string_view utf8) {
             break;  // SDL sends whole characters; a cut one is dropped
         }
         utf8.remove_prefix(c.length);
-        if (c.status == Utf8Char::Malformed) {
-            continue;
-        }
-        char32_t codePoint = c.codePoint;
-        // Text input types printable characters only: no control codes, no DEL.
-        std::optional<std::uint8_t> code = cp437Code(codePoint);
-        if (code && *code >= 0x20 && *code != 0x7F) {
-            keys.push_back(charText(*code));
+        if (c.status == Utf8Char::Complete) {
+            if (std::optional<Text> key = typedKey(c.codePoint)) {
+                keys.push_back(*key);
+            }
         }
     }
     return keys;

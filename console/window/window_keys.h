@@ -1,4 +1,4 @@
-// What the keys of the desktop window mean: key texts for the game, or the window's own controls.
+// The desktop window's keys in the console's terms (console/desktop_keys.h).
 //
 // SDL values come in as plain numbers so that this mapping is testable without a display.
 #pragma once
@@ -6,20 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text.h"
+#include "console/desktop_keys.h"
 
 namespace console {
-
-enum class WindowAction {
-    None,              // nothing for the game (a character key waits for its text)
-    GameKey,           // `text` goes to the game
-    ToggleFullscreen,  // the window's own control; the game never sees it
-};
-
-struct WindowKey {
-    WindowAction action = WindowAction::None;
-    Text text;
-};
 
 // Turns the window's key-down events and text-input events into keys. Keys with a character
 // come through text input, which follows the key-down event and knows the keyboard layout;
@@ -27,7 +16,7 @@ struct WindowKey {
 class WindowKeyReader {
   public:
     // A key going down: SDL scancode, keycode and modifier state.
-    WindowKey keyDown(int scancode, int keycode, unsigned modifiers);
+    KeyMeaning keyDown(int scancode, int keycode, unsigned modifiers);
 
     // UTF-8 text typed: one code page 437 key per character that has one.
     std::vector<Text> textInput(std::string_view utf8);

@@ -68,7 +68,7 @@ class WindowPresenter final : public Presenter {
     void firstFrameShown() {
         state_.starting.reset();
         if (state_.keysOnStdin) {
-            state_.input = std::make_unique<ThreadedStdinFeed>(0, state_.wake);
+            state_.input = std::make_unique<StdinFeed>(state_.wake);
         }
     }
 

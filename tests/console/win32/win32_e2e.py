@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
 """End-to-end tests of the Windows programs under Wine.
 
-Usage: win32_e2e.py CASE PREFIX QUORBEL_EXE REPLAY_EXE HOST_REPLAY ICONS_DIR OBJDUMP ZIP
+Usage: win32_e2e.py CASE PREFIX QUORBEL_EXE REPLAY_EXE HOST_REPLAY WINDOW_PROBE BOX_TEXT_EXE ICONS_DIR
+                   OBJDUMP ZIP
        win32_e2e.py --list
 
 PREFIX is the test run's Wine prefix (made by wine.sh create); each case ends its wine server
 (`wineserver -k`) whatever happens. quorbel-replay.exe must give exactly the host replay tool's
 text, colours and PNG bytes; quorbel.exe is played through pipes, and as a window in a virtual
-X server under openbox, where keys and clicks go in through xdotool and the client area is read
-back with `import` and compared pixel for pixel, after undoing the whole scale, with the host
-replay tool's picture of the same keys. Every wait polls for what it expects until a deadline.
+X server under openbox, where keys and clicks go in through xdotool and the client area, an X
+window, is read back and compared pixel for pixel with the host replay tool's picture of the
+same keys at a whole scale by window_probe, as the Linux window's tests do
+(tests/console/window/window_probe.cpp). Every wait polls for what it expects until a deadline.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -67,9 +70,10 @@ def wait_until(what, attempt, deadline=DEADLINE):
 
 
 class Tools:
-    def __init__(self, prefix, quorbel, replay, host_replay, icons, objdump, zip_path):
+    def __init__(self, prefix, quorbel, replay, host_replay, probe, box_text, icons, objdump,
+                 zip_path):
         self.prefix, self.quorbel, self.replay = prefix, quorbel, replay
-        self.host_replay, self.icons = host_replay, icons
+        self.host_replay, self.probe, self.box_text, self.icons = host_replay, probe, box_text, icons
         self.objdump, self.zip = objdump, zip_path
         self.work = tempfile.mkdtemp(prefix="win32-e2e-")
 
@@ -84,11 +88,11 @@ class Tools:
     def end_wine(self):
         processes.run(["wineserver", "-k"], env=self.wine_env(), stderr=subprocess.DEVNULL)
 
-    def replay_picture(self, tokens):
+    def replay_png(self, tokens):
         path = os.path.join(self.work, "replay.png")
         out = processes.run([self.host_replay, "--png", path] + list(tokens))
         check(out.returncode == 0, f"the host replay tool failed on {tokens}")
-        return read_png(path)
+        return path
 
 
 def replay_report(command, tokens, png, env=None):
@@ -195,8 +199,9 @@ def case_command_line(tools):
 class Desktop:
     """Xvfb and openbox, ended with the case."""
 
-    def __init__(self):
-        self.server, self.display = xvfb.start(f"{SCREEN[0]}x{SCREEN[1]}")
+    def __init__(self, screen=SCREEN):
+        self.screen = screen
+        self.server, self.display = xvfb.start(f"{screen[0]}x{screen[1]}")
         self.env = xvfb.environment(self.display)
         self.manager = processes.start(["openbox", "--sm-disable"], env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -252,37 +257,24 @@ class Game:
 
     def expect(self, tokens, what, scale=2, size=None):
         """Waits until the client area is `size` (width, height; the scale's own by default)
-        and shows replay's picture of `tokens` at `scale`, centred, with black bars around."""
+        and shows replay's picture of `tokens` at `scale`, centred, with black bars around;
+        returns the client area's place and size."""
         width, height = size or (640 * scale, 480 * scale)
-        _, _, want = self.tools.replay_picture(tokens)
-        left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
-        shot = os.path.join(self.tools.work, "window.png")
+        want = {"scale": scale, "left": (width - 640 * scale) // 2,
+                "top": (height - 480 * scale) // 2, "width": width, "height": height}
+        expected = self.tools.replay_png(tokens)
 
         def attempt(reason):
+            status, out = self.desktop.run([self.tools.probe, "match", self.window, expected])
+            reason.append(out.strip().replace("\n", "; "))
+            words = out.split()
+            found = ({words[i]: int(words[i + 1]) for i in range(0, 10, 2)}
+                     if status == 0 and words[:1] == ["scale"] else None)
+            if found != want:
+                reason.append(f"want {want}; {out.strip()}")
+                return None
             geometry = self.geometry()
-            if geometry[2:] != (width, height):
-                reason.append(f"client area {geometry[2]}x{geometry[3]}, not {width}x{height}")
-                return None
-            status, out = self.desktop.run(["import", "-depth", "8", "-window", self.window,
-                                            "PNG24:" + shot])
-            if status != 0:
-                reason.append(f"import: {out}")
-                return None
-            shot_width, shot_height, rows = read_png(shot)
-            if (shot_width, shot_height) != (width, height):
-                reason.append(f"picture of {shot_width}x{shot_height}")
-                return None
-            for y in range(height):
-                row = rows[y]
-                for x in range(width):
-                    inside = left <= x < left + 640 * scale and top <= y < top + 480 * scale
-                    seen = row[x][:3]
-                    expected = (want[(y - top) // scale][(x - left) // scale][:3] if inside
-                                else (0, 0, 0))
-                    if seen != expected:
-                        reason.append(f"pixel ({x}, {y}) is {seen}, not {expected}")
-                        return None
-            return geometry
+            return geometry if geometry[2:] == (width, height) else None
 
         return wait_until(f"{what}", attempt)
 
@@ -297,9 +289,9 @@ class Game:
         self.stderr.close()
 
 
-def window_case(body):
+def window_case(body, screen=SCREEN):
     def run(tools):
-        desktop = Desktop()
+        desktop = Desktop(screen)
         try:
             body(tools, desktop)
         finally:
@@ -399,6 +391,34 @@ def case_fullscreen(tools, desktop):
         game.close()
 
 
+def case_fullscreen_pointer(tools, desktop):
+    """F11 fills the screen wherever the pointer rests: on the picture's top rows and on the
+    window's top edge (where openbox under Wine used to leave the window at its size in the
+    corner), as in the middle. A 1920x1080 screen, where the window opens at scale 2 with the
+    picture's top 69 pixels down."""
+    game = Game(tools, desktop)
+    try:
+        game.keys(["1"])
+        left, top, width, _ = game.expect(["1"], "the selection")
+        status, out = desktop.run(["xprop", "-id", game.window, "-notype", "_NET_FRAME_EXTENTS"])
+        check(status == 0 and "=" in out, f"no frame extents: {out}")
+        frame_top = int(out.split("=")[1].split(",")[2])
+        places = [("the picture's top rows", top + 9), ("the window's top edge", top - frame_top),
+                  ("the middle of the picture", top + 480)]
+        for what, y in places:
+            for attempt in range(3):
+                status, out = desktop.run(["xdotool", "mousemove", str(left + width // 2), str(y)])
+                check(status == 0, f"xdotool mousemove: {out}")
+                game.key("F11")
+                place = game.expect(["1"], f"fullscreen with the pointer on {what} ({attempt})",
+                                    size=desktop.screen)
+                check(place[:2] == (0, 0), f"fullscreen at {place}")
+                game.key("F11")
+                game.expect(["1"], f"the window back, the pointer on {what} ({attempt})")
+    finally:
+        game.close()
+
+
 @window_case
 def case_resize(tools, desktop):
     """Resized, the window shows the screen at the largest whole scale that fits, centred with
@@ -436,34 +456,60 @@ def case_close(tools, desktop):
             game.close()
 
 
+# A line of a message box's text, followed by another, that the box may wrap as it likes: the
+# end of a sentence, or a row of the keys ("play: arrows move the frame, ...").
+BOX_LINE = re.compile(r"[.:)\]]$|^[a-z]+: ")
+
+
 @window_case
 def case_message_box(tools, desktop):
-    """Started with no standard handles and no console, as Explorer starts it, --version shows
-    a message box titled Quorbel; Enter closes it and the program ends with status 0."""
-    process = processes.start(["wine", "start", "/wait", "/unix", tools.quorbel, "--version"],
-                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, env=tools.wine_env(desktop.display))
-    try:
-        def box(reason):
-            check(process.poll() is None, f"ended with {process.returncode} before a box")
-            status, out = desktop.run(["xdotool", "search", "--onlyvisible", "--name",
-                                       "^Quorbel$"])
-            reason.append(f"xdotool search: {status}")
-            return out.split()[0] if status == 0 and out.split() else None
-        window = wait_until("a message box titled Quorbel", box)
-        status, out = desktop.run(["xwininfo", "-id", window])
-        fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
-        width, height = int(fields["Width"]), int(fields["Height"])
-        check(width < 640 and height < 480, f"a window of {width}x{height}, not a message box")
-        desktop.run(["xdotool", "key", "--window", window, "Return"])
+    """Started with no standard handles and no console, as Explorer starts it, --version and
+    --help show a message box titled Quorbel; Enter closes it and the program ends with
+    status 0. The box says what the console would, with no line broken for 80 columns: a
+    proportional font wraps it again, raggedly."""
+    env = tools.wine_env(desktop.display)
+    for argument in ["--version", "--help"]:
+        console = processes.run(["wine", tools.quorbel, argument], capture_output=True,
+                                env=tools.wine_env()).stdout.decode()
+        process = processes.start(["wine", "start", "/wait", "/unix", tools.quorbel, argument],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, env=env)
+        try:
+            def box(reason):
+                check(process.poll() is None, f"ended with {process.returncode} before a box")
+                status, out = desktop.run(["xdotool", "search", "--onlyvisible", "--name",
+                                           "^Quorbel$"])
+                reason.append(f"xdotool search: {status}")
+                if status != 0 or not out.split():
+                    return None
+                text = processes.run(["wine", tools.box_text], capture_output=True, env=env,
+                                     timeout=DEADLINE)
+                reason.append(text.stderr.decode())
+                return (out.split()[0], text.stdout.decode()) if text.returncode == 0 else None
+            window, text = wait_until(f"a message box titled Quorbel for {argument}", box)
+            status, out = desktop.run(["xwininfo", "-id", window])
+            fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+            width, height = int(fields["Width"]), int(fields["Height"])
+            check(width < desktop.screen[0] and height < desktop.screen[1] and
+                  (width, height) != (1280, 960), f"a window of {width}x{height}, not a box")
+            words = text.replace(":", "").split()
+            check(words == console.replace(":", "").split(),
+                  f"{argument}: the box says {text!r}, not {console!r}")
+            lines = text.rstrip("\n").split("\n")
+            for line, after in zip(lines, lines[1:]):
+                check(not line or not after or BOX_LINE.search(line),
+                      f"{argument}: the box's line {line!r} is cut short")
+            # As a person would: the box brought to the front, then Enter. (Enter sent to the
+            # box's window alone was mostly lost on the second box of a run.)
+            desktop.run(["xdotool", "windowactivate", "--sync", window, "key", "Return"])
 
-        def ended(reason):
-            reason.append("still running")
-            return process.poll()
-        check(wait_until("the end after the box", ended) == 0,
-              f"status {process.returncode} after the box")
-    finally:
-        processes.stop(process)
+            def ended(reason):
+                reason.append("still running")
+                return process.poll()
+            check(wait_until(f"the end after the box of {argument}", ended) == 0,
+                  f"status {process.returncode} after the box")
+        finally:
+            processes.stop(process)
 
 
 @window_case
@@ -504,6 +550,7 @@ CASES = {
     "window": case_window,
     "keys": case_keys,
     "fullscreen": case_fullscreen,
+    "fullscreen_pointer": window_case(case_fullscreen_pointer, screen=(1920, 1080)),
     "resize": case_resize,
     "close": case_close,
     "piped_window": case_piped_window,

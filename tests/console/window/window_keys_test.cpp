@@ -16,12 +16,12 @@ struct KeyDownCase {
     SDL_Scancode scancode;
     SDL_Keycode keycode;
     unsigned modifiers;
-    WindowAction action;
+    KeyAction action;
     Text text;
 };
 
 TEST(WindowKeys, KeyDownGivesBiosKeysControlCodesAndTheWindowsOwnControls) {
-    using enum WindowAction;
+    using enum KeyAction;
     const KeyDownCase cases[] = {
         {"up", SDL_SCANCODE_UP, SDLK_UP, 0, GameKey, ext('H')},
         {"down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, GameKey, ext('P')},
@@ -66,7 +66,7 @@ TEST(WindowKeys, KeyDownGivesBiosKeysControlCodesAndTheWindowsOwnControls) {
     };
     for (const KeyDownCase& c : cases) {
         WindowKeyReader reader;
-        WindowKey key = reader.keyDown(c.scancode, c.keycode, c.modifiers);
+        KeyMeaning key = reader.keyDown(c.scancode, c.keycode, c.modifiers);
         EXPECT_EQ(key.action, c.action) << c.name;
         EXPECT_EQ(key.text, c.text) << c.name;
     }
@@ -94,16 +94,16 @@ TEST(WindowKeys, TextOfAKeyAlreadyTakenIsDroppedOnce) {
     EXPECT_EQ(reader.textInput("q"), std::vector<Text>{});
     // The next key's text is not affected, nor is text after a key left to text input.
     EXPECT_EQ(reader.keyDown(SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0).text, ext('M'));
-    EXPECT_EQ(reader.keyDown(SDL_SCANCODE_Q, SDLK_q, 0).action, WindowAction::None);
+    EXPECT_EQ(reader.keyDown(SDL_SCANCODE_Q, SDLK_q, 0).action, KeyAction::None);
     EXPECT_EQ(reader.textInput("q"), std::vector<Text>{"q"});
     EXPECT_EQ(reader.textInput("q"), std::vector<Text>{"q"});  // a repeat without a key-down
 }
 
 TEST(WindowKeys, LeftAltWithACharacterTypesNothingButAltGrTypes) {
     WindowKeyReader reader;
-    EXPECT_EQ(reader.keyDown(SDL_SCANCODE_Q, SDLK_q, KMOD_LALT).action, WindowAction::None);
+    EXPECT_EQ(reader.keyDown(SDL_SCANCODE_Q, SDLK_q, KMOD_LALT).action, KeyAction::None);
     EXPECT_EQ(reader.textInput("q"), std::vector<Text>{});
-    EXPECT_EQ(reader.keyDown(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT).action, WindowAction::None);
+    EXPECT_EQ(reader.keyDown(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT).action, KeyAction::None);
     EXPECT_EQ(reader.textInput("@"), std::vector<Text>{"@"});
 }
 

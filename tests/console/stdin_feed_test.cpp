@@ -1,4 +1,4 @@
-#include "console/window/threaded_stdin_feed.h"
+#include "console/stdin_feed.h"
 
 #include <unistd.h>
 
@@ -25,7 +25,7 @@ struct Collected final : KeySink {
 
 // Delivers until `done` holds, or fails after a generous deadline.
 template <typename Done>
-void deliverUntil(ThreadedStdinFeed& feed, Collected& keys, Done done) {
+void deliverUntil(StdinFeed& feed, Collected& keys, Done done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "got " << keys.bytes.size();
@@ -34,11 +34,11 @@ void deliverUntil(ThreadedStdinFeed& feed, Collected& keys, Done done) {
     }
 }
 
-TEST(ThreadedStdinFeed, DeliversEveryByteInOrderThenTheEndOnce) {
+TEST(StdinFeed, DeliversEveryByteInOrderThenTheEndOnce) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     std::atomic<int> wakes = 0;
-    ThreadedStdinFeed feed(pipeEnds[0], [&] { ++wakes; });
+    StdinFeed feed([&] { ++wakes; }, pipeEnds[0]);
     // More than the feed buffers at once, so that it has to wait for deliveries.
     std::string sent;
     for (int i = 0; i < 300000; ++i) {
@@ -62,11 +62,11 @@ TEST(ThreadedStdinFeed, DeliversEveryByteInOrderThenTheEndOnce) {
     ::close(pipeEnds[0]);
 }
 
-TEST(ThreadedStdinFeed, StopsWhileWaitingForInput) {
+TEST(StdinFeed, StopsWhileWaitingForInput) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     {
-        ThreadedStdinFeed feed(pipeEnds[0], [] {});
+        StdinFeed feed([] {}, pipeEnds[0]);
         Collected keys;
         feed.deliver(keys);
         EXPECT_EQ(keys.bytes, "");
