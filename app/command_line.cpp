@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr const char* UsageGame = R"(usage: quorbel [-h | --help | --version]
+constexpr const char* UsageGame = R"(usage: quorbel [--record FILE]
+       quorbel -h | --help | --version
 
 Quorbel: turn out the lights of a 5x5 board, as on a DOS-era PC. Pressing a
 cell flips it and its up to four neighbours; put every light out in as few
@@ -27,6 +28,11 @@ Keys, screen by screen:
 A click or a tap does what its key would: a menu line, a triangle, the board
 or a cell, the hint. No screen leads back to the title, nothing marks a solved
 board, and some boards cannot be solved (puzzle 4 among them).
+
+--record FILE writes what is played into FILE as it goes, as a key script that
+quorbel-replay --keys FILE plays back to the same screens: the keys, the clicks
+and taps (click:X,Y), and the time of day a random board was made from
+(clock:HH:MM:SS.CC).
 )";
 
 #ifdef _WIN32
@@ -36,8 +42,9 @@ standard input is read as keys (type keys.txt | quorbel), and a run where no
 window can open plays headless on it.
 
 Exit status: 0 when the game ends (Q, the window closed, the end of piped
-input), 1 after a fatal run-time error or output that cannot be written, 2 for
-a bad argument. Quorbel reads no settings and writes no files.
+input), 1 after a fatal run-time error, or output or a record FILE that cannot
+be written, 2 for a bad argument. Quorbel reads no settings and writes no files
+but the record.
 )";
 #else
 constexpr const char* UsagePlaces = R"(
@@ -56,21 +63,34 @@ Piped standard input is read as keys in the window and the terminal too.
 
 Exit status: 0 when the game ends (Q, the window closed, Ctrl+C twice in the
 terminal, the end of piped input), 1 after a fatal run-time error, a lost
-display, a terminal that cannot show the game (TERM=dumb) or output that
-cannot be written, 2 for a bad argument. A signal ends the game by that
-signal (the terminal is put back first), except SIGTERM and SIGINT once the
-window is open: they close it, status 0.
-Quorbel reads no settings and writes no files. See quorbel(6).
+display, a terminal that cannot show the game (TERM=dumb), or output or a
+record FILE that cannot be written, 2 for a bad argument.
+A signal ends the game by that signal (the terminal is put back first), except
+SIGTERM and SIGINT once the window is open: they close it, status 0.
+Quorbel reads no settings and writes no files but the record. See quorbel(6).
 )";
 #endif
 
 }  // namespace
 
-std::optional<int> handleCommandLine(int argc, const char* const* argv) {
+std::optional<int> handleCommandLine(int argc, const char* const* argv, CommandLine& choices) {
     if (argc < 2) {
         return std::nullopt;
     }
     std::string_view first = argv[1];
+    if (first == "--record") {
+        if (argc < 3) {
+            printError("quorbel: --record needs a file (see quorbel --help)\n");
+            return 2;
+        }
+        if (argc > 3) {
+            printError(std::string("quorbel: unexpected argument '") + argv[3] +
+                       "' (see quorbel --help)\n");
+            return 2;
+        }
+        choices.recordPath = argv[2];
+        return std::nullopt;
+    }
     bool help = first == "-h" || first == "--help";
     bool known = help || first == "--version";
     if (argc > 2 || !known) {

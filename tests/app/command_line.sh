@@ -19,7 +19,7 @@ run --help; expect_eq $? 0 "status of --help"
 for want in "usage: quorbel" "title " "selection " "editor " "play " "Q quits" "Escape restarts" \
             "a window" "the terminal" "headless" "closing it quits" "Ctrl+C twice quits" \
             "env -u DISPLAY -u WAYLAND_DISPLAY" "Exit status: 0" "1 after a" "2 for a bad" \
-            "writes no files" "A click or a tap"; do
+            "writes no files" "A click or a tap" "--record FILE" "clock:HH:MM:SS.CC"; do
   grep -qF -- "$want" "$work/out" || fail "--help does not say '$want'"
 done
 expect_eq "$(awk 'length > 80' "$work/out")" "" "usage lines wider than 80 columns"
@@ -38,7 +38,8 @@ for option in --help --version; do
             "$option into a full disk"
 done
 
-for bad in -H --helpx help x "" "--help extra" "--version --help" "--version x" -- -; do
+for bad in -H --helpx help x "" "--help extra" "--version --help" "--version x" -- - \
+           --record "--record $work/r.keys extra" "--help --record"; do
   # shellcheck disable=SC2086
   if [[ "$bad" == *" "* ]]; then run $bad; else run "$bad"; fi
   status=$?
@@ -47,4 +48,5 @@ for bad in -H --helpx help x "" "--help extra" "--version --help" "--version x" 
   grep -q -- "--help" "$work/err" || fail "the error for [$bad] does not name --help"
   [[ -s "$work/out" ]] && fail "output for [$bad]"
 done
+[[ -e "$work/r.keys" ]] && fail "a record was made for a bad command line"
 echo "command_line: ok"
