@@ -25,7 +25,7 @@ def unfilter(raw, width, height, bits_per_pixel):
     rows, previous = [], bytearray(stride)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
+        for i in range(stride if kind else 0):  # filter 0 leaves the bytes as they are
             left = line[i - step] if i >= step else 0
             up = previous[i]
             corner = previous[i - step] if i >= step else 0
@@ -88,7 +88,9 @@ def read_png(path):
 
 def read_apng(path):
     """Width, height, the number of plays (0: for ever) and the frames of an animated PNG as a
-    viewer shows them: (milliseconds shown, rows of (r, g, b, a) tuples of the whole picture)."""
+    viewer shows them: (milliseconds shown, rows of (r, g, b, a) tuples of the whole picture,
+    the frame's rectangle (x, y, width, height), and the smallest rectangle that holds the
+    pixels it changed on the picture before it, None for none)."""
     with open(path, "rb") as file:
         data = file.read()
     palette, alpha, frames, control, parts, plays, count = b"", b"", [], None, [], None, None
@@ -132,6 +134,7 @@ def read_apng(path):
         assert x + w <= width and y + h <= height, f"{path}: a frame outside the picture"
         before = [row[x:x + w] for row in canvas[y:y + h]] if dispose == 2 else None
         pixels = decode((depth, colour), (palette, alpha), packed, w, h)
+        old_rows = [row[x:x + w] for row in canvas[y:y + h]]
         for dy, row in enumerate(pixels):
             if blend == 1:
                 assert all(new[3] in (0, 255) for new in row), f"{path}: partly transparent"
@@ -139,7 +142,13 @@ def read_apng(path):
                        for new, old in zip(row, canvas[y + dy][x:x + w])]
             canvas[y + dy][x:x + w] = row
         milliseconds = 1000 * delay_num / (delay_den or 100)
-        shown.append((milliseconds, [list(row) for row in canvas]))
+        changed = [(x + dx, y + dy) for dy, (old, row) in enumerate(zip(old_rows, canvas[y:y + h]))
+                   for dx in range(w) if old[dx] != row[x + dx]]
+        bounds = None
+        if changed:
+            xs, ys = [p[0] for p in changed], [p[1] for p in changed]
+            bounds = (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+        shown.append((milliseconds, [list(row) for row in canvas], (x, y, w, h), bounds))
         if dispose == 1:
             for dy in range(h):
                 canvas[y + dy][x:x + w] = [(0, 0, 0, 0)] * w

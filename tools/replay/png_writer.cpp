@@ -176,7 +176,10 @@ void ApngRecorder::screen(const Frame& frame) {
         open(frame, shortest(frame, WholeScreen, nullptr), WholeScreen);  // the first is whole
         return;
     }
-    if (frame.changed.empty()) {
+    // The rectangle the console reports holds whole text cells where a cell's record changed:
+    // a frame is only the pixels that differ within it.
+    Rect changed = differences(shown_, frame, frame.changed);
+    if (changed.empty()) {
         if (ms_ + frameMs_ <= LongestFrameMs) {
             ms_ += frameMs_;
             return;
@@ -188,17 +191,17 @@ void ApngRecorder::screen(const Frame& frame) {
     }
     // The new frame drawn over the open one's picture, or over the picture before the open
     // frame (where a key undoes what the one before did, as the frame going back and forth).
-    Encoded kept = shortest(frame, frame.changed, &shown_);
+    Encoded kept = shortest(frame, changed, &shown_);
     Encoded back;
     if (frames_ > 0) {  // the first frame has no picture before it to go back to
         Rect area = open_.area;
-        area.grow(frame.changed);
-        Rect changed = differences(before_, frame, area);
-        back = shortest(frame, changed.empty() ? Rect{0, 0, 1, 1} : changed, &before_);
+        area.grow(changed);
+        Rect differing = differences(before_, frame, area);
+        back = shortest(frame, differing.empty() ? Rect{0, 0, 1, 1} : differing, &before_);
     }
     bool goBack = !back.data.empty() && back.data.size() < kept.data.size();
     close(goBack);
-    open(frame, goBack ? std::move(back) : std::move(kept), frame.changed);
+    open(frame, goBack ? std::move(back) : std::move(kept), changed);
 }
 
 // The frame that shows `frame`, whose pixels differ from the picture before only in `changed`.
