@@ -337,9 +337,10 @@ export function litCells(pixels) {
 }
 
 // An animated PNG of 8-bit palette indices (what the page's "Save recording" writes) as a viewer
-// shows it: { width, height, plays, frames: [{ ms, rgba }] }, each frame's RGBA the whole
-// picture; every chunk's CRC, the sequence numbers and the frame count checked.
-export function decodeApng(bytes) {
+// shows it: { width, height, plays, count, frames: [{ ms, rgba }] }, each frame's RGBA the whole
+// picture (only the last frame's with `lastOnly`); every chunk's CRC, the sequence numbers and
+// the frame count checked.
+export function decodeApng(bytes, { lastOnly = false } = {}) {
   const crcTable = new Uint32Array(256).map((_, n) => {
     for (let k = 0; k < 8; k++) n = n & 1 ? 0xEDB88320 ^ (n >>> 1) : n >>> 1;
     return n;
@@ -411,7 +412,9 @@ export function decodeApng(bytes) {
         }
       }
     }
-    frames.push({ ms: frame.ms, rgba: Buffer.from(canvas) });
+    if (!lastOnly || frame === controls[controls.length - 1]) {
+      frames.push({ ms: frame.ms, rgba: Buffer.from(canvas) });
+    }
     if (frame.dispose === 2) before.copy(canvas);
     if (frame.dispose === 1) {
       for (let y = 0; y < frame.height; y++) {
@@ -420,5 +423,5 @@ export function decodeApng(bytes) {
       }
     }
   }
-  return { width, height, plays, frames };
+  return { width, height, plays, count, frames };
 }
