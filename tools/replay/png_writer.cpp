@@ -81,8 +81,8 @@ const Bytes Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // over the picture before it can leave the pixels that did not change as they are.
 constexpr std::uint8_t Transparent = 16;
 
-// `area` of the screen as palette indices in rows after filter byte 0 (none), those pixels
-// that `base` already shows made transparent when `over`, compressed.
+// `area` of the screen as palette indices in rows after filter byte 0 (none), compressed; with
+// a `base`, the pixels that it already shows are transparent.
 Bytes indexRows(const Frame& frame, const Rect& area, const std::vector<std::uint8_t>* base,
                 int strategy) {
     auto width = static_cast<std::size_t>(area.right - area.left);

@@ -13,9 +13,9 @@ namespace console {
 // Writes the screen as an 8-bit RGB PNG in the VGA palette; false (and errno) on failure.
 bool writePng(const Frame& frame, const std::string& path);
 
-// An animated PNG (APNG) of the screens the console tells it, each shown for `frameMs`: the
-// first whole, each later one as a rectangle over the one before, in the 16 colours of the
-// palette. A screen that did not change adds its time to the frame before.
+// An animated PNG (APNG) of the screens the console tells it, each shown for `frameMs`, in the
+// 16 colours of the palette: the first whole, each later one as the rectangle of the pixels
+// that changed. A screen that did not change adds its time to the frame before.
 class ApngRecorder final : public Recorder {
   public:
     explicit ApngRecorder(int frameMs) : frameMs_(frameMs) {}
