@@ -11,9 +11,13 @@
 namespace {
 
 #ifdef _WIN32
-constexpr const char* UsageLine = "usage: quorbel [-h | --help | --version]\n";
+constexpr const char* UsageLine = R"(usage: quorbel [--record FILE]
+       quorbel -h | --help | --version
+)";
 #else
-constexpr const char* UsageLine = "usage: quorbel [--lines | -h | --help | --version]\n";
+constexpr const char* UsageLine = R"(usage: quorbel [--lines] [--record FILE]
+       quorbel -h | --help | --version
+)";
 #endif
 
 constexpr const char* UsageGame = R"(
@@ -32,6 +36,11 @@ Keys, screen by screen:
 A click or a tap does what its key would: a menu line, a triangle, the board
 or a cell, the hint. No screen leads back to the title, nothing marks a solved
 board, and some boards cannot be solved (puzzle 4 among them).
+
+--record FILE writes what is played into FILE as it goes, as a key script that
+quorbel-replay --keys FILE plays back to the same screens: the keys, the clicks
+and taps (click:X,Y), and the time of day a random board was made from
+(clock:HH:MM:SS.CC).
 )";
 
 #ifdef _WIN32
@@ -41,8 +50,9 @@ standard input is read as keys (type keys.txt | quorbel), and a run where no
 window can open plays headless on it.
 
 Exit status: 0 when the game ends (Q, the window closed, the end of piped
-input), 1 after a fatal run-time error or output that cannot be written, 2 for
-a bad argument. Quorbel reads no settings and writes no files.
+input), 1 after a fatal run-time error, or output or a record FILE that cannot
+be written, 2 for a bad argument. Quorbel reads no settings and writes no files
+but the record.
 )";
 #else
 constexpr const char* UsagePlaces = R"(
@@ -73,33 +83,47 @@ terminal (the keys then come from standard input).
 
 Exit status: 0 when the game ends (Q, the window closed, Ctrl+C twice in the
 terminal, the end of piped input), 1 after a fatal run-time error, a lost
-display or output that cannot be written, 2 for a bad argument. A signal ends
-the game by that signal (the terminal is put back first), except SIGTERM and
-SIGINT once the window is open: they close it, status 0.
-Quorbel reads no settings and writes no files. See quorbel(6).
+display, or output or a record FILE that cannot be written, 2 for a bad
+argument. A signal ends the game by that signal (the terminal is put back
+first), except SIGTERM and SIGINT once the window is open: they close it,
+status 0. Quorbel reads no settings and writes no files but the record.
+See quorbel(6).
 )";
 #endif
 
 }  // namespace
 
-std::optional<int> handleCommandLine(int argc, const char* const* argv,
-                                     [[maybe_unused]] ProgramOptions& options) {
+std::optional<int> handleCommandLine(int argc, const char* const* argv, ProgramOptions& options) {
     if (argc < 2) {
         return std::nullopt;
     }
     std::string_view first = argv[1];
     bool help = first == "-h" || first == "--help";
-    bool known = help || first == "--version";
+    if (!help && first != "--version") {
+        // The choices of a game, each at most once, in any order.
+        for (int i = 1; i < argc; ++i) {
+            std::string_view argument = argv[i];
+            if (argument == "--record" && options.recordPath.empty()) {
+                if (i + 1 == argc) {
+                    printError("quorbel: --record needs a file (see quorbel --help)\n");
+                    return 2;
+                }
+                options.recordPath = argv[++i];
 #ifndef _WIN32
-    if (first == "--lines" && argc == 2) {
-        options.lines = true;
+            } else if (argument == "--lines" && !options.lines) {
+                options.lines = true;
+#endif
+            } else {
+                printError(std::string("quorbel: unexpected argument '") + argv[i] +
+                           "' (see quorbel --help)\n");
+                return 2;
+            }
+        }
         return std::nullopt;
     }
-    known = known || first == "--lines";
-#endif
-    if (argc > 2 || !known) {
-        // The first argument that has no place: an unknown one, or one after a known one.
-        printError(std::string("quorbel: unexpected argument '") + (known ? argv[2] : argv[1]) +
+    if (argc > 2) {
+        // Nothing may follow --help or --version.
+        printError(std::string("quorbel: unexpected argument '") + argv[2] +
                    "' (see quorbel --help)\n");
         return 2;
     }

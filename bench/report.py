@@ -23,6 +23,7 @@ AREAS = [  # name, command, its longest run in seconds
     ("Window", [python, "bench/window/window_bench.py", quorbel, "--runs", "15"], 200),
     ("Terminal", [python, "bench/terminal/terminal_bench.py", quorbel], 150),
     ("Web", ["bash", "bench/web/run.sh"], 240),
+    ("Recording", [python, "bench/record/record_bench.py", quorbel], 60),
     ("Package", [python, "bench/package/package_bench.py"], 150),
     # Last, so that it is the one left out should the budget run short.
     ("Windows", [python, "bench/windows/windows_bench.py",

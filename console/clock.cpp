@@ -3,17 +3,27 @@
 #include <chrono>
 #include <ctime>
 
+#include "console/private/recording.h"
+
 namespace console {
 
 namespace {
 std::optional<long> fixedHundredths;
-}
+void (*beforeRead)() = nullptr;
+}  // namespace
 
 void fixTimeOfDay(std::optional<long> hundredths) {
     fixedHundredths = hundredths;
 }
 
+void onTimeOfDayRead(void (*hook)()) {
+    beforeRead = hook;
+}
+
 float timeOfDay() {
+    if (beforeRead) {
+        beforeRead();
+    }
     long hundredths = 0;
     if (fixedHundredths) {
         hundredths = *fixedHundredths;
@@ -33,6 +43,7 @@ float timeOfDay() {
             ((static_cast<long>(local.tm_hour) * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
             centis;
     }
+    recordTimeOfDay(hundredths);
     return static_cast<float>(hundredths) / 100.0f;
 }
 

@@ -12,4 +12,8 @@ float timeOfDay();
 // (nullopt: the real clock again).
 void fixTimeOfDay(std::optional<long> hundredths);
 
+// Tools: `hook` runs at each read of the clock before the time is taken, so that a key script
+// can fix the time that this read gives (none: nothing runs).
+void onTimeOfDayRead(void (*hook)());
+
 }  // namespace console

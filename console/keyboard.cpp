@@ -2,6 +2,7 @@
 
 #include "console/presenter_calls.h"
 #include "console/private/key_queue.h"
+#include "console/private/recording.h"
 #include "console/run.h"
 #include "console/screen_state.h"
 
@@ -33,6 +34,7 @@ Text pollKey() {
     if (queue.empty() && !queue.ended()) {
         // The presenter shows the screen and may sleep here until something happens; the
         // caller's loop goes on polling as before.
+        recordScreenIfDue();
         pumpPresenter(takeFrame(), queue, true);
     }
     if (!queue.empty()) {

@@ -7,6 +7,7 @@
 #include "console/keyboard.h"
 #include "console/presenter_calls.h"
 #include "console/private/key_queue.h"
+#include "console/private/recording.h"
 #include "console/screen.h"
 #include "console/screen_state.h"
 
@@ -32,6 +33,7 @@ void awaitOneKey() {
 bool reportingFatal = false;
 
 [[noreturn]] void finish(RunOutcome outcome) {
+    recordScreenIfDue();
     endPresenterRun(std::move(outcome));
 }
 
@@ -76,6 +78,7 @@ void fatalError(const char* message, const char* module, unsigned offset) {
 RunOutcome runProgram(void (*entry)()) {
     resetScreen();
     resetKeyboard();
+    resetRecording();
     reportingFatal = false;
     try {
         entry();

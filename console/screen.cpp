@@ -19,13 +19,16 @@ namespace {
 Rect magnified;  // kept apart from the state: the game names it once, before its runs
 
 // The pixels and text cells of the last frame handed out, against which the next one is told,
-// and the text cells the services painted in since (all within screen.painted).
-struct Shown {
+// and the text cells the services painted in since: the presenter's (all within
+// screen.painted), and a recorder's that is told the screens (within recordedArea).
+struct Seen {
     std::array<std::uint8_t, ScreenWidth * ScreenHeight> pixels{};
     std::array<TextCell, TextColumns * TextRows> cells{};
     std::array<bool, TextColumns * TextRows> painted{};
 };
-Shown shown;
+Seen shown;
+std::unique_ptr<Seen> recorded;
+Rect recordedArea;
 
 // Whether the run of `count` from `now` differs from `was`, which then takes it; the part that
 // differs is [from, to).
@@ -46,9 +49,9 @@ bool takeRun(const T* now, T* was, int count, int& from, int& to) {
     return true;
 }
 
-// Where the cells painted in within `area` differ from the last frame handed out, which then
-// takes what they show. A text cell whose record changed counts whole.
-Rect takeChanges(const Rect& area) {
+// Where the cells painted in within `area` differ from what `seen` holds, which then takes what
+// they show. A text cell whose record changed counts whole.
+Rect takeChanges(Seen& seen, const Rect& area) {
     Rect changed;
     if (area.empty()) {
         return changed;
@@ -56,18 +59,18 @@ Rect takeChanges(const Rect& area) {
     for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
         for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
             auto at = static_cast<std::size_t>(row * TextColumns + column);
-            if (!shown.painted[at]) {
+            if (!seen.painted[at]) {
                 continue;
             }
-            shown.painted[at] = false;
+            seen.painted[at] = false;
             int left = column * CellWidth, top = row * CellHeight, from = 0, to = 0;
-            if (screen.cells[at] != shown.cells[at]) {
-                shown.cells[at] = screen.cells[at];
+            if (screen.cells[at] != seen.cells[at]) {
+                seen.cells[at] = screen.cells[at];
                 changed.grow(Rect{left, top, left + CellWidth, top + CellHeight});
             }
             for (int y = top; y < top + CellHeight; ++y) {
                 auto pixel = static_cast<std::size_t>(y * ScreenWidth + left);
-                if (takeRun(&screen.pixels[pixel], &shown.pixels[pixel], CellWidth, from, to)) {
+                if (takeRun(&screen.pixels[pixel], &seen.pixels[pixel], CellWidth, from, to)) {
                     changed.grow(Rect{left + from, y, left + to, y + 1});
                 }
             }
@@ -158,9 +161,17 @@ void printItem(std::string_view item, LineEnd end) {
 
 void notePainted(const Rect& area) {
     screen.painted.grow(area);
-    for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
-        for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
-            shown.painted[static_cast<std::size_t>(row * TextColumns + column)] = true;
+    if (recorded) {
+        recordedArea.grow(area);
+    }
+    for (Seen* seen : {&shown, recorded.get()}) {
+        if (!seen) {
+            continue;
+        }
+        for (int row = area.top / CellHeight; row * CellHeight < area.bottom; ++row) {
+            for (int column = area.left / CellWidth; column * CellWidth < area.right; ++column) {
+                seen->painted[static_cast<std::size_t>(row * TextColumns + column)] = true;
+            }
         }
     }
 }
@@ -175,12 +186,26 @@ Frame currentFrame() {
 }
 
 Frame takeFrame() {
-    Rect changed = takeChanges(screen.painted);
+    Rect changed = takeChanges(shown, screen.painted);
     screen.painted = Rect{};
     if (!changed.empty()) {
         ++screen.version;
     }
     return Frame{screen.pixels, screen.cells, changed, screen.version, magnified, screen.clears};
+}
+
+void recordScreens(bool record) {
+    recorded = record ? std::make_unique<Seen>() : nullptr;
+    recordedArea = Rect{};
+}
+
+Frame takeRecordedFrame() {
+    Rect changed;
+    if (recorded) {
+        changed = takeChanges(*recorded, recordedArea);
+        recordedArea = Rect{};
+    }
+    return Frame{screen.pixels, screen.cells, changed, screen.version, magnified};
 }
 
 void resetScreen() {
@@ -189,6 +214,11 @@ void resetScreen() {
     std::construct_at(&screen);
     std::destroy_at(&shown);
     std::construct_at(&shown);
+    if (recorded) {
+        std::destroy_at(recorded.get());
+        std::construct_at(recorded.get());
+    }
+    recordedArea = Rect{};
 }
 
 void setScreenMode() {

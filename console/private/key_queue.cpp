@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "console/private/recording.h"
+
 namespace console {
 
 KeyQueue::Input& KeyQueue::pushBack() {
@@ -11,6 +13,7 @@ KeyQueue::Input& KeyQueue::pushBack() {
     Input& input = ring_[(head_ + count_) & (ring_.size() - 1)];
     input.isPoint = false;
     input.isLong = false;
+    input.fromPoint = false;
     ++count_;
     return input;
 }
@@ -23,6 +26,7 @@ KeyQueue::Input& KeyQueue::pushFront() {
     Input& input = ring_[head_];
     input.isPoint = false;
     input.isLong = false;
+    input.fromPoint = false;
     ++count_;
     return input;
 }
@@ -40,10 +44,13 @@ bool KeyQueue::keyReady() {
     while (count_ > 0 && front().isPoint) {
         Input point = front();
         popFront();
+        recordPoint(point.x, point.y);
         if (PointKeys translate = pointKeys()) {
             std::vector<Text> keys = translate(point.x, point.y);
             for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-                pushFront().setKey(*key);
+                Input& input = pushFront();
+                input.setKey(*key);
+                input.fromPoint = true;
             }
         }
     }
@@ -54,8 +61,12 @@ Text KeyQueue::take() {
     if (!keyReady()) {
         return {};
     }
+    bool fromPoint = front().fromPoint;
     Text key = front().takeKey();
     popFront();
+    if (!fromPoint) {
+        recordKey(key);
+    }
     return key;
 }
 

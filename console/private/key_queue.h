@@ -48,6 +48,7 @@ class KeyQueue final : public KeySink {
         std::uint8_t length = 0;
         bool isPoint = false;
         bool isLong = false;
+        bool fromPoint = false;  // one of the keys a point stood for
         int x = 0;
         int y = 0;
         Text longKey;

@@ -11,4 +11,10 @@ extern ScreenState screen;
 // The services painted in `area`: a frame handed out later compares it with the one before.
 void notePainted(const Rect& area);
 
+// Whether a recorder is told the screens: it then has a record of its own of the screen it was
+// told last, which takeRecordedFrame compares the screen with (the frame's changed rectangle)
+// and brings up to date.
+void recordScreens(bool record);
+Frame takeRecordedFrame();
+
 }  // namespace console

@@ -21,7 +21,8 @@ for want in "usage: quorbel" "title " "selection " "editor " "play " "Q quits" "
             "a window" "the terminal" "headless" "closing it quits" "Ctrl+C twice quits" \
             "env -u DISPLAY -u WAYLAND_DISPLAY" "Exit status: 0" "1 after a" "2 for a bad" \
             "writes no files" "A click or a tap" "--lines" "TERM=dumb" \
-            "Row 1: lit dark lit lit dark" "Frame: row 1, column 1"; do
+            "Row 1: lit dark lit lit dark" "Frame: row 1, column 1" "--record FILE" \
+            "clock:HH:MM:SS.CC"; do
   grep -qF -- "$want" "$work/out" || fail "--help does not say '$want'"
 done
 expect_eq "$(awk 'length > 80' "$work/out")" "" "usage lines wider than 80 columns"
@@ -41,7 +42,9 @@ for option in --help --version; do
 done
 
 for bad in -H --helpx help x "" "--help extra" "--version --help" "--version x" -- - \
-           "--lines extra" "--lines --lines" "--help --lines" --line; do
+           "--lines extra" "--lines --lines" "--help --lines" --line \
+           --record "--record $work/r.keys extra" "--help --record" \
+           "--record $work/r.keys --record $work/s.keys" "--lines --record"; do
   # shellcheck disable=SC2086
   if [[ "$bad" == *" "* ]]; then run $bad; else run "$bad"; fi
   status=$?
@@ -50,4 +53,5 @@ for bad in -H --helpx help x "" "--help extra" "--version --help" "--version x" 
   grep -q -- "--help" "$work/err" || fail "the error for [$bad] does not name --help"
   [[ -s "$work/out" ]] && fail "output for [$bad]"
 done
+[[ -e "$work/r.keys" ]] && fail "a record was made for a bad command line"
 echo "command_line: ok"

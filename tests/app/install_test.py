@@ -77,9 +77,11 @@ def check_manual(path):
     for section in ["NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "WHERE IT SHOWS ITSELF", "LINES",
                     "EXIT STATUS", "FILES"]:
         check(f"\n{section}\n" in done.stdout, f"the manual page has no {section}")
+    # Words as a reader reads them: man spreads a justified line's words apart.
+    words = " ".join(done.stdout.split())
     for text in ["quorbel - ", "Ctrl+C", "Alt+Enter", "Headless", "writes no files", "--lines",
-                 "Row 1: lit dark", "Frame: row 1, column 1"]:
-        check(text in done.stdout, f"the manual page does not say {text!r}")
+                 "Row 1: lit dark", "Frame: row 1, column 1", "--record file"]:
+        check(text in words, f"the manual page does not say {text!r}")
 
 
 def board_of(replay, work):

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The screenshots in docs/screenshots/ are what scripts/make-screenshots makes from the code as
-it stands: a fresh set, made into a folder of its own, has the same pictures, pixel for pixel
-(PNG files that encode the same pixels differently are the same picture).
+it stands: a fresh set, made into a folder of its own, has the same pictures, pixel for pixel,
+and an animation the same frames for the same times (PNG files that encode the same pixels
+differently are the same picture).
 
 Usage: screenshots_test.py SOURCE_DIR PROGRAMS_DIR
        (PROGRAMS_DIR: the build whose quorbel and quorbel-replay draw the fresh set)
@@ -13,11 +14,29 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import processes  # noqa: E402  (the script's Xvfb, xterm and Chromium end with this driver)
-from png_reader import read_png  # noqa: E402
+from png_reader import read_apng, read_png  # noqa: E402
+
+
+def animated(path):
+    with open(path, "rb") as file:
+        return b"acTL" in file.read()
 
 
 def differences(committed, fresh):
-    """What differs between two pictures, in words; None when they are the same."""
+    """What differs between two pictures or two animations, in words; None when they are the
+    same."""
+    if animated(committed) or animated(fresh):
+        if not (animated(committed) and animated(fresh)):
+            return "one is an animation, the other not"
+        _, _, plays, frames = read_apng(committed)
+        _, _, fresh_plays, fresh_frames = read_apng(fresh)
+        if (plays, len(frames)) != (fresh_plays, len(fresh_frames)):
+            return (f"{len(frames)} frames played {plays} times, fresh {len(fresh_frames)} "
+                    f"played {fresh_plays} times")
+        for number, (frame, fresh_frame) in enumerate(zip(frames, fresh_frames)):
+            if frame[:2] != fresh_frame[:2]:
+                return f"frame {number} differs in its time or its pixels"
+        return None
     width, height, rows = read_png(committed)
     fresh_width, fresh_height, fresh_rows = read_png(fresh)
     if (width, height) != (fresh_width, fresh_height):

@@ -8,7 +8,9 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 # Malformed tokens and options: one line on standard error, status 2, nothing run.
 for bad in "Upp" "0x1" "0xZZ" "ext:0x" "ext:12" "--clock 25:00:00.00" "--clock 12:00" \
            "--png" "--frobnicate" "ab" "click:640,0" "click:0,480" "click:-1,5" "click:5" \
-           "click:5,5x" "click:+5,5" "click:5,,5"; do
+           "click:5,5x" "click:+5,5" "click:5,,5" "clock:24:00:00.00" "clock:12:00" \
+           "--apng" "--frame-ms" "--frame-ms 0" "--frame-ms 65536" "--frame-ms 2.5" \
+           "--frame-ms x"; do
   # shellcheck disable=SC2086
   "$replay" --text $bad > "$work/out" 2> "$work/err"; status=$?
   expect_eq "$status" 2 "status for '$bad'"
@@ -25,8 +27,9 @@ expect_eq "$(cut -c1-21 "$work/err")" "usage: quorbel-replay" "usage without arg
 # status 0, nothing run.
 "$replay" --help > "$work/help" 2> "$work/err"; expect_eq $? 0 "status of --help"
 [[ -s "$work/err" ]] && fail "--help wrote to standard error"
-for want in --text --colors --board "--png FILE" "--clock HH:MM:SS.CC" "--keys FILE" --help \
-            "Up Down Left Right Enter Esc" 0xNN ext:0xNN click:X,Y "Exit status"; do
+for want in --text --colors --board "--png FILE" "--apng FILE" "--frame-ms MS" \
+            "--clock HH:MM:SS.CC" "--keys FILE" --help "Up Down Left Right Enter Esc" 0xNN \
+            ext:0xNN click:X,Y clock:HH:MM:SS.CC "Exit status"; do
   grep -qF -- "$want" "$work/help" || fail "--help does not document '$want'"
 done
 expect_eq "$(awk 'length > 80' "$work/help")" "" "--help lines wider than 80 columns"
@@ -112,6 +115,10 @@ width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
 assert (width, height, depth, kind) == (640, 480, 8, 2), (width, height, depth, kind)
 PY
 "$replay" --png /nonexistent/dir/x.png 1 2> "$work/err"; expect_eq $? 2 "unwritable png"
+"$replay" --apng /nonexistent/dir/x.png 1 2> "$work/err"; expect_eq $? 2 "unwritable apng"
+expect_eq "$(cat "$work/err")" \
+          "quorbel-replay: cannot write '/nonexistent/dir/x.png': No such file or directory" \
+          "the error of an unwritable apng"
 
 # --clock: the same clock always gives the same random board, another clock another one.
 "$replay" --clock 12:34:56.78 --png "$work/r1.png" 2 || fail "random 1"

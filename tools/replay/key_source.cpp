@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/clock.h"
 #include "tools/replay/replay_options.h"
 
 namespace replay {
@@ -37,6 +38,7 @@ KeySource& KeySource::operator=(KeySource&& other) noexcept {
         end_ = other.end_;
         std::memcpy(token_, other.token_, sizeof token_);
         tokenLength_ = other.tokenLength_;
+        ahead_ = std::move(other.ahead_);
         error_ = std::move(other.error_);
     }
     return *this;
@@ -55,11 +57,11 @@ void KeySource::closeAll() {
     }
 }
 
-void KeySource::add(const console::ScriptStep& step) {
+void KeySource::add(console::ScriptToken token) {
     if (parts_.empty() || parts_.back().script) {
         parts_.emplace_back();
     }
-    parts_.back().steps.push_back(step);
+    parts_.back().steps.push_back(std::move(token));
 }
 
 void KeySource::addScript(int fd, std::string path) {
@@ -67,13 +69,41 @@ void KeySource::addScript(int fd, std::string path) {
 }
 
 bool KeySource::next(console::ScriptStep& step) {
+    console::ScriptToken token;
+    while (take(token)) {
+        if (token.kind != console::ScriptToken::Kind::Clock) {
+            step = toStep(token);
+            return true;
+        }
+        console::fixTimeOfDay(token.hundredths);
+    }
+    return false;
+}
+
+void KeySource::takeClockTokens() {
+    console::ScriptToken token;
+    while (take(token)) {
+        if (token.kind != console::ScriptToken::Kind::Clock) {
+            ahead_ = std::move(token);
+            return;
+        }
+        console::fixTimeOfDay(token.hundredths);
+    }
+}
+
+bool KeySource::take(console::ScriptToken& token) {
+    if (ahead_) {
+        token = std::move(*ahead_);
+        ahead_.reset();
+        return true;
+    }
     while (error_.empty() && part_ < parts_.size()) {
         Part& part = parts_[part_];
         if (!part.script && step_ < part.steps.size()) {
-            step = part.steps[step_++];
+            token = part.steps[step_++];
             return true;
         }
-        if (part.script && nextFromScript(part, step)) {
+        if (part.script && nextFromScript(part, token)) {
             return true;
         }
         ++part_;
@@ -82,16 +112,16 @@ bool KeySource::next(console::ScriptStep& step) {
     return false;
 }
 
-bool KeySource::nextFromScript(Part& part, console::ScriptStep& step) {
+bool KeySource::nextFromScript(Part& part, console::ScriptToken& token) {
     for (;;) {
         if (at_ == end_ && !fill(part)) {
             // The end of the script ends its last token.
-            return error_.empty() && tokenLength_ > 0 && endToken(step);
+            return error_.empty() && tokenLength_ > 0 && endToken(token);
         }
         char c = buffer_[at_++];
         if (isSpace(c)) {
             if (tokenLength_ > 0) {
-                return endToken(step);
+                return endToken(token);
             }
         } else if (tokenLength_ < sizeof token_) {
             token_[tokenLength_++] = c;
@@ -102,15 +132,15 @@ bool KeySource::nextFromScript(Part& part, console::ScriptStep& step) {
     }
 }
 
-bool KeySource::endToken(console::ScriptStep& step) {
-    std::string_view token(token_, tokenLength_);
+bool KeySource::endToken(console::ScriptToken& token) {
+    std::string_view text(token_, tokenLength_);
     tokenLength_ = 0;
-    auto parsed = parseScriptToken(token);
+    auto parsed = console::readScriptToken(text);
     if (!parsed) {
-        error_ = "quorbel-replay: not a key: '" + std::string(token) + "'";
+        error_ = "quorbel-replay: not a key: '" + std::string(text) + "'";
         return false;
     }
-    step = *parsed;
+    token = std::move(*parsed);
     return true;
 }
 

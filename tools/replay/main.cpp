@@ -9,6 +9,7 @@
 #include "console/clock.h"
 #include "console/headless/headless.h"
 #include "console/palette.h"
+#include "console/recorder.h"
 #include "console/run.h"
 #include "console/screen_report.h"
 #include "console/screen_state.h"
@@ -62,6 +63,12 @@ int badKeys(const replay::KeySource& keys) {
     return 2;
 }
 
+int cannotWrite(const std::string& path) {
+    std::fprintf(stderr, "quorbel-replay: cannot write '%s': %s\n", path.c_str(),
+                 std::strerror(errno));
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,10 +112,19 @@ int main(int argc, char** argv) {
         return flushedOutput() ? 0 : 2;
     }
     console::fixTimeOfDay(options->clockHundredths);
+    // A clock token right after a key is the time of day the game reads for that key.
+    static replay::KeySource* clockTokens = nullptr;
+    clockTokens = &keys;
+    console::onTimeOfDayRead([] { clockTokens->takeClockTokens(); });
+    console::ApngRecorder animation(options->frameMs);
+    if (!options->apngPath.empty()) {
+        console::setRecorder(&animation);
+    }
     offerPointing();
     console::setPresenter(console::makeStreamedScriptPresenter(
         [&keys](console::ScriptStep& step) { return keys.next(step); }));
     console::RunOutcome outcome = console::runProgram(quorbelMain);
+    console::setRecorder(nullptr);
     if (!keys.error().empty()) {
         return badKeys(keys);
     }
@@ -127,9 +143,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options->pngPath.empty() && !console::writePng(frame, options->pngPath)) {
-        std::fprintf(stderr, "quorbel-replay: cannot write '%s': %s\n", options->pngPath.c_str(),
-                     std::strerror(errno));
-        return 2;
+        return cannotWrite(options->pngPath);
+    }
+    if (!options->apngPath.empty() && !animation.write(options->apngPath)) {
+        return cannotWrite(options->apngPath);
     }
     return outcome.status;
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/key_texts.h"
+#include "console/script_tokens.h"
 
 namespace replay {
 
@@ -36,6 +36,11 @@ Options:
                   or '.' dark, then 'frame ROW COLUMN' (from 1) or 'frame
                   none'; 'no board' on a screen without one
   --png FILE      write the screen as a 640x480 PNG in the VGA palette
+  --apng FILE     write the run as an animated PNG: the screen before the first
+                  key, then the screen after each key (a click counts as one),
+                  each frame exactly what --png gives for the keys so far; a
+                  key that changes nothing adds its time to the frame before
+  --frame-ms MS   how long each key's frame is shown (1-65535, default 250)
   --clock HH:MM:SS.CC
                   fix the time of day (hours below 24), so that a random board
                   can be reproduced
@@ -54,6 +59,11 @@ Keys (tokens; names in any case):
   click:X,Y       a click or a tap at screen pixel X,Y (X 0-639, Y 0-479,
                   decimal), turned into the keys it stands for on the screen
                   then shown, as in every presenter
+  clock:HH:MM:SS.CC
+                  the time of day the game reads from here on, as --clock
+                  sets it; right after a key, it is the time the game reads
+                  for that key (quorbel --record writes one after the key
+                  that made a random board)
 
 Exit status: 0 when the keys ran out or the game ended normally (Q in play), 1
 after a fatal run-time error, 2 for a bad option or token (in a key script, as
@@ -65,88 +75,24 @@ Example: quorbel-replay --text 1 Right Right Enter Down Enter
 
 namespace {
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Whether `text` is `lower` in any case; `lower` is in lower case.
-bool equalsAnyCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (lowerAscii(text[i]) != lower[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool startsAnyCase(std::string_view text, std::string_view lower) {
-    return text.size() >= lower.size() && equalsAnyCase(text.substr(0, lower.size()), lower);
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = lowerAscii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-std::optional<int> hexByte(std::string_view text) {
-    if (text.size() != 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X') ||
-        hexDigit(text[2]) < 0 || hexDigit(text[3]) < 0) {
-        return std::nullopt;
-    }
-    return hexDigit(text[2]) * 16 + hexDigit(text[3]);
-}
-
-// One to three decimal digits, nothing else.
-std::optional<int> smallDecimal(std::string_view text) {
-    if (text.empty() || text.size() > 3) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// HH:MM:SS.CC with hours below 24 and minutes and seconds below 60.
-std::optional<long> parseClock(const std::string& text) {
-    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') {
-        return std::nullopt;
-    }
-    for (std::size_t i : {0, 1, 3, 4, 6, 7, 9, 10}) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
-            return std::nullopt;
-        }
-    }
-    long hours = std::stol(text.substr(0, 2)), minutes = std::stol(text.substr(3, 2));
-    long seconds = std::stol(text.substr(6, 2)), hundredths = std::stol(text.substr(9, 2));
-    if (hours > 23 || minutes > 59 || seconds > 59) {
-        return std::nullopt;
-    }
-    return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
-}
-
-// The step of a key token into `step`; false if it is none. The step is written in place:
-// one made aside and copied was read back while its bytes were still being stored.
-bool readStep(std::string_view token, console::ScriptStep& step);
-
 bool addToken(Options& options, std::string_view token, std::string& error) {
-    console::ScriptStep step;
-    if (!readStep(token, step)) {
+    auto read = console::readScriptToken(token);
+    if (!read) {
         error = "quorbel-replay: not a key: '" + std::string(token) + "'";
         return false;
     }
-    options.keys.add(step);
+    options.keys.add(std::move(*read));
     return true;
+}
+
+// A whole number of milliseconds from 1 to 65535, as an animated PNG's frame can last.
+std::optional<int> parseMilliseconds(const std::string& text) {
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    int value = std::stoi(text);
+    return value >= 1 && value <= 65535 ? std::optional<int>(value) : std::nullopt;
 }
 
 #ifdef _WIN32
@@ -175,62 +121,22 @@ bool openScript(const std::string& path, Options& options, std::string& error) {
     return true;
 }
 
-bool readStep(std::string_view token, console::ScriptStep& step) {
-    using console::ScriptStep;
-    // The names of the keys that the game tests.
-    static constexpr std::pair<std::string_view, std::string_view> Named[] = {
-        {"up", console::UpArrow},       {"down", console::DownArrow}, {"left", console::LeftArrow},
-        {"right", console::RightArrow}, {"enter", console::EnterKey}, {"esc", console::EscapeKey},
-    };
-    if (token.size() == 1) {  // no name is one character long
-        step = ScriptStep(token);
-        return true;
-    }
-    if (token.size() <= 5) {  // the longest name's length
-        for (const auto& [named, text] : Named) {
-            if (equalsAnyCase(token, named)) {
-                step = ScriptStep(text);
-                return true;
-            }
-        }
-    }
-    if (auto byte = hexByte(token)) {
-        char text = static_cast<char>(*byte);
-        step = ScriptStep(std::string_view(&text, 1));
-        return true;
-    }
-    if (startsAnyCase(token, "ext:")) {
-        if (auto code = hexByte(token.substr(4))) {
-            const char text[] = {'\0', static_cast<char>(*code)};
-            step = ScriptStep(std::string_view(text, 2));
-            return true;
-        }
-    }
-    // click:X,Y with X and Y plain decimal numbers on the screen.
-    if (!startsAnyCase(token, "click:")) {
-        return false;
-    }
-    std::string_view place = token.substr(6);
-    std::size_t comma = place.find(',');
-    if (comma == std::string_view::npos) {
-        return false;
-    }
-    auto x = smallDecimal(place.substr(0, comma)), y = smallDecimal(place.substr(comma + 1));
-    if (!x || !y || *x >= console::ScreenWidth || *y >= console::ScreenHeight) {
-        return false;
-    }
-    step = ScriptStep::click(static_cast<std::int16_t>(*x), static_cast<std::int16_t>(*y));
-    return true;
-}
-
 }  // namespace
 
 std::optional<console::ScriptStep> parseScriptToken(std::string_view token) {
-    console::ScriptStep step;
-    if (!readStep(token, step)) {
+    auto read = console::readScriptToken(token);
+    if (!read || read->kind == console::ScriptToken::Kind::Clock) {
         return std::nullopt;
     }
-    return step;
+    return toStep(*read);
+}
+
+console::ScriptStep toStep(const console::ScriptToken& token) {
+    if (token.kind == console::ScriptToken::Kind::Point) {
+        return console::ScriptStep::click(static_cast<std::int16_t>(token.x),
+                                          static_cast<std::int16_t>(token.y));
+    }
+    return console::ScriptStep(token.key());
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -250,7 +156,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             options.board = true;
         } else if (argument == "--decode-only") {
             options.decodeOnly = true;
-        } else if (argument == "--png" || argument == "--clock" || argument == "--keys") {
+        } else if (argument == "--png" || argument == "--apng" || argument == "--frame-ms" ||
+                   argument == "--clock" || argument == "--keys") {
             if (!hasValue) {
                 error = "quorbel-replay: " + argument + " needs a value";
                 return std::nullopt;
@@ -258,8 +165,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             const std::string& value = arguments[++i];
             if (argument == "--png") {
                 options.pngPath = value;
+            } else if (argument == "--apng") {
+                options.apngPath = value;
+            } else if (argument == "--frame-ms") {
+                auto milliseconds = parseMilliseconds(value);
+                if (!milliseconds) {
+                    error = "quorbel-replay: --frame-ms wants 1 to 65535, not '" + value + "'";
+                    return std::nullopt;
+                }
+                options.frameMs = *milliseconds;
             } else if (argument == "--clock") {
-                options.clockHundredths = parseClock(value);
+                options.clockHundredths = console::readTimeOfDay(value);
                 if (!options.clockHundredths) {
                     error = "quorbel-replay: --clock wants HH:MM:SS.CC, not '" + value + "'";
                     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/headless/headless.h"
+#include "console/script_tokens.h"
 #include "tools/replay/key_source.h"
 
 namespace replay {
@@ -14,6 +15,8 @@ namespace replay {
 struct Options {
     std::optional<long> clockHundredths;  // --clock HH:MM:SS.CC
     std::string pngPath;                  // --png FILE
+    std::string apngPath;                 // --apng FILE
+    int frameMs = 250;                    // --frame-ms MS
     bool text = false;                    // --text
     bool colors = false;                  // --colors
     bool board = false;                   // --board
@@ -23,10 +26,10 @@ struct Options {
     bool decodeOnly = false;  // --decode-only (not in the usage): read the keys, run nothing
 };
 
-// A key token: Up, Down, Left, Right, Enter, Esc (any case); one character for itself; 0xNN
-// one byte; ext:0xNN byte 0 and then NN. Or click:X,Y for a click at screen pixel (X, Y),
-// X 0..639 and Y 0..479. Nullopt for anything else.
+// The step of a key or click token (console/script_tokens.h); nullopt for anything else, a
+// clock token included.
 std::optional<console::ScriptStep> parseScriptToken(std::string_view token);
+console::ScriptStep toStep(const console::ScriptToken& token);
 
 // Nullopt and a one-line `error` for a malformed option or token.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);

@@ -334,6 +334,40 @@ def exit_case(how):
     return run, 80, 30
 
 
+def recorded_tokens(path, count):
+    """The tokens of the record at `path` once it holds `count` of them."""
+    def tokens():
+        with open(path) as file:
+            found = file.read().split()
+        return found if len(found) >= count else None
+    return wait_for(f"{count} tokens in the record", tokens)
+
+
+def record(term, quorbel, replay_tool, _):
+    """quorbel --record FILE: keys and a click on a random board are written as the game goes,
+    with the time of day the board was made from, and the file replays to the screen the
+    terminal shows; cut by SIGTERM, it still replays what was played."""
+    path = os.path.join(term.workdir, "played.keys")
+    term.start([quorbel, "--record", path])
+    term.keys("2", "Right", "Down", "Enter")
+    tokens = recorded_tokens(path, 5)
+    assert tokens[0] == "2" and tokens[1].startswith("clock:"), tokens
+    assert tokens[2:] == ["Right", "Down", "Enter"], tokens
+    top, left = term.origin()
+    term.click(left + 3 * 4 + 2, top + (3 * 2 + 2) // 2 + 1)  # the cell of column 4, row 2
+    tokens = recorded_tokens(path, 6)
+    assert tokens[5].startswith("click:"), tokens
+    shows(term, Replay(replay_tool, ["--keys", path], term.workdir))
+    os.kill(term.program_pid(), signal.SIGTERM)
+    assert term.exit_status() == 128 + signal.SIGTERM
+    term.check_restored()
+    with open(path) as file:
+        assert file.read().split() == tokens
+    played = Replay(replay_tool, tokens[:1] + tokens[2:] + ["--clock", tokens[1][6:]],
+                    term.workdir)
+    assert Replay(replay_tool, ["--keys", path], term.workdir).pixels == played.pixels
+
+
 def piped_keys_ctrl_c(term, quorbel, replay_tool, _):
     """Keys piped in, the screen on the terminal: what is typed there is not the game's, but
     Ctrl+C twice at the terminal still ends the run; no mouse reports are asked for."""
@@ -426,6 +460,7 @@ CASES = {
     "fatal_report_stdin_null": fatal_report(80, 30, 22, False, stdin="/dev/null"),
     "fatal_report_stdout_redirected": fatal_report(80, 30, 22, False, stdout=True),
     "piped_keys_ctrl_c": (piped_keys_ctrl_c, 80, 30),
+    "record": (record, 80, 30),
     "exit_q": exit_case("Q"),
     "exit_end_of_input": exit_case("end of input"),
 }

@@ -376,3 +376,93 @@ export function litCells(pixels) {
   }
   return lit;
 }
+
+// An animated PNG of 8-bit palette indices (what the page's "Save recording" writes) as a viewer
+// shows it: { width, height, plays, count, frames: [{ ms, rgba }] }, each frame's RGBA the whole
+// picture (only the last frame's with `lastOnly`); every chunk's CRC, the sequence numbers and
+// the frame count checked.
+export function decodeApng(bytes, { lastOnly = false } = {}) {
+  const crcTable = new Uint32Array(256).map((_, n) => {
+    for (let k = 0; k < 8; k++) n = n & 1 ? 0xEDB88320 ^ (n >>> 1) : n >>> 1;
+    return n;
+  });
+  if (!bytes.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]))) {
+    throw new Error("no PNG");
+  }
+  let width = 0;
+  let height = 0;
+  let plays = null;
+  let count = null;
+  let palette = null;
+  let alpha = Buffer.alloc(0);
+  let sequence = 0;
+  const controls = [];
+  const next = (number) => {
+    if (number !== sequence++) throw new Error(`sequence number ${number}, not ${sequence - 1}`);
+  };
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString("latin1", at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    let crc = ~0;
+    for (const byte of bytes.subarray(at + 4, at + 8 + length)) {
+      crc = crcTable[(crc ^ byte) & 255] ^ (crc >>> 8);
+    }
+    if ((~crc >>> 0) !== bytes.readUInt32BE(at + 8 + length)) throw new Error(`bad CRC in ${type}`);
+    if (type === "IHDR") {
+      [width, height] = [body.readUInt32BE(0), body.readUInt32BE(4)];
+      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error("not 8-bit indices");
+    } else if (type === "PLTE") {
+      palette = body;
+    } else if (type === "tRNS") {
+      alpha = body;
+    } else if (type === "acTL") {
+      [count, plays] = [body.readUInt32BE(0), body.readUInt32BE(4)];
+    } else if (type === "fcTL") {
+      next(body.readUInt32BE(0));
+      controls.push({ width: body.readUInt32BE(4), height: body.readUInt32BE(8),
+                      left: body.readUInt32BE(12), top: body.readUInt32BE(16),
+                      ms: (1000 * body.readUInt16BE(20)) / (body.readUInt16BE(22) || 100),
+                      dispose: body[24], blend: body[25], data: [] });
+    } else if (type === "IDAT" || type === "fdAT") {
+      const frame = controls[controls.length - 1];
+      if (!frame || (type === "IDAT") !== (controls.length === 1)) {
+        throw new Error(`${type} out of place`);
+      }
+      if (type === "fdAT") next(body.readUInt32BE(0));
+      frame.data.push(type === "IDAT" ? body : body.subarray(4));
+    }
+    at += 12 + length;
+  }
+  if (count !== controls.length) throw new Error(`acTL says ${count} frames, not ${controls.length}`);
+  const canvas = Buffer.alloc(width * height * 4);
+  const frames = [];
+  for (const frame of controls) {
+    const rows = zlib.inflateSync(Buffer.concat(frame.data));
+    const before = Buffer.from(canvas);
+    for (let y = 0; y < frame.height; y++) {
+      const line = rows.subarray(y * (frame.width + 1), (y + 1) * (frame.width + 1));
+      if (line[0] !== 0) throw new Error("a filter other than none");
+      for (let x = 0; x < frame.width; x++) {
+        const index = line[1 + x];
+        const at = ((frame.top + y) * width + frame.left + x) * 4;
+        const opaque = index >= alpha.length || alpha[index] === 255;
+        if (frame.blend === 0 || opaque) {
+          palette.copy(canvas, at, index * 3, index * 3 + 3);
+          canvas[at + 3] = opaque ? 255 : alpha[index];
+        }
+      }
+    }
+    if (!lastOnly || frame === controls[controls.length - 1]) {
+      frames.push({ ms: frame.ms, rgba: Buffer.from(canvas) });
+    }
+    if (frame.dispose === 2) before.copy(canvas);
+    if (frame.dispose === 1) {
+      for (let y = 0; y < frame.height; y++) {
+        const at = ((frame.top + y) * width + frame.left) * 4;
+        canvas.fill(0, at, at + frame.width * 4);
+      }
+    }
+  }
+  return { width, height, plays, count, frames };
+}

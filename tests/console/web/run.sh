@@ -15,7 +15,8 @@ fi
 export QUORBEL_REPLAY="$(realpath "${1:-$root/build/release/quorbel-replay}")"
 tests=("${@:2}")
 for i in "${!tests[@]}"; do tests[i]="$(realpath "${tests[i]}")"; done
-[[ ${#tests[@]} -eq 0 ]] && tests=("$here"/{screens,page,pointing,phone,reading,loading,offline,server}.test.mjs)
+[[ ${#tests[@]} -eq 0 ]] &&
+  tests=("$here"/{screens,page,pointing,phone,reading,recording,loading,offline,server}.test.mjs)
 export QUORBEL_WEB_DIR="$root/build/web-test/site"
 cd "$here"
 exec node --test --test-reporter=spec "${tests[@]}"

@@ -179,6 +179,32 @@ def case_piped(tools):
     piped_games(tools, tools.wine_env())
 
 
+def case_record(tools):
+    """--record FILE with piped keys: the file, written as the game goes, replays with the host
+    replay tool to the screen of the keys at the clock it recorded."""
+    env = tools.wine_env()
+    played = os.path.join(tools.work, "played.keys")
+    keys = b"2\r\r\x1b\rx"
+    out = processes.run(["wine", tools.quorbel, "--record", "played.keys"], input=keys,
+                        capture_output=True, env=env, cwd=tools.work, timeout=DEADLINE)
+    check(out.returncode == 0 and out.stderr == b"", f"status {out.returncode}: {out.stderr!r}")
+    with open(played, "rb") as file:
+        recorded = file.read()
+    tokens = recorded.decode().split()
+    check(recorded.endswith(b"\n") and b"\r" not in recorded and len(tokens) == 7 and
+          tokens[1].startswith("clock:") and
+          tokens[:1] + tokens[2:] == ["2", "Enter", "Enter", "Esc", "Enter", "x"],
+          f"the record is {recorded!r}")
+    check(tools.replay_picture(["--keys", played]) ==
+          tools.replay_picture(["--clock", tokens[1][6:], "2", "Enter", "Enter", "Esc", "Enter",
+                                "x"]), "the record does not replay to the screen of its keys")
+    out = processes.run(["wine", tools.quorbel, "--record", "no-such-folder\\x.keys"],
+                        input=b"1", capture_output=True, env=env, cwd=tools.work,
+                        timeout=DEADLINE)
+    check(out.returncode == 1 and b"cannot write the record" in out.stderr,
+          f"an unwritable record: {out.returncode} {out.stderr!r}")
+
+
 def case_command_line(tools):
     """--help and --version print to the standard output they were given; a bad argument is
     status 2 with a line on standard error."""
@@ -547,6 +573,7 @@ CASES = {
     "replay": plain_case(case_replay),
     "piped": plain_case(case_piped),
     "command_line": plain_case(case_command_line),
+    "record": plain_case(case_record),
     "window": case_window,
     "keys": case_keys,
     "fullscreen": case_fullscreen,

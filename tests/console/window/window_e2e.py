@@ -123,11 +123,11 @@ class XServer:
 class Game:
     """One run of quorbel on the X server, and what its window shows."""
 
-    def __init__(self, tools, x, stdin=subprocess.DEVNULL):
+    def __init__(self, tools, x, stdin=subprocess.DEVNULL, arguments=()):
         self.tools = tools
         self.x = x
         self.stderr_path = os.path.join(tools.tmp, f"quorbel-{time.monotonic_ns()}.err")
-        self.process = processes.start([tools.quorbel], env=x.env, stdin=stdin,
+        self.process = processes.start([tools.quorbel, *arguments], env=x.env, stdin=stdin,
                                        stdout=subprocess.DEVNULL,
                                        stderr=open(self.stderr_path, "w"))
         try:
@@ -715,6 +715,47 @@ def case_stdin_stream(tools, x):
         game.close()
 
 
+def recorded_tokens(path, count):
+    """The tokens of the record at `path` once it holds `count` of them (it is written as the
+    game goes)."""
+    def attempt(reason):
+        with open(path) as file:
+            tokens = file.read().split()
+        reason.append(f"the record holds {tokens}")
+        return tokens if len(tokens) >= count else None
+    return wait_until(f"{count} tokens in the record", attempt)
+
+
+def case_record(tools, x):
+    """quorbel --record FILE: keys and a click on a random board are written as the game goes,
+    with the time of day the board was made from, and replaying the file gives the screen the
+    window shows, before and after SIGTERM closes it."""
+    path = os.path.join(tools.tmp, "played.keys")
+    game = Game(tools, x, arguments=["--record", path])
+    try:
+        placement = game.expect([], **whole_scale_placement(1920, 1440))
+        game.type_tokens(["2", "Right", "Down", "Enter"])
+        game.click(45, 25, placement)  # the last cell of the second row
+        tokens = recorded_tokens(path, 6)
+        check(tokens[0] == "2" and tokens[1].startswith("clock:") and
+              tokens[2:] == ["Right", "Down", "Enter", "click:45,25"],
+              f"recorded {tokens}")
+        # The record so far replays to what the window shows.
+        game.expect(["--keys", path], "the screen of the record as it was being written")
+        game.process.send_signal(signal.SIGTERM)
+        check(game.wait_exit() == 0, f"status {game.process.returncode}: {game.stderr()}")
+        with open(path) as file:
+            written = file.read()
+        check(written.split() == tokens and written.endswith("\n"),
+              f"the record after the end is {written!r}")
+        final = tools.replay_png(["--keys", path])
+        check(read_png(final) == read_png(tools.replay_png(["--clock", tokens[1][6:]] +
+                                                           tokens[:1] + tokens[2:])),
+              "the record does not replay as its keys at its clock")
+    finally:
+        game.close()
+
+
 def wmctrl(x, window, action):
     """Has the window manager put the window in or out of fullscreen by itself."""
     x.run(["wmctrl", "-i", "-r", window, "-b", f"{action},fullscreen"])
@@ -1063,6 +1104,7 @@ CASES = {
     "signal_at_start": (case_signal_at_start, None, (None,)),
     "devnull": (case_devnull, False, BOTH),
     "stdin_stream": (case_stdin_stream, False, BOTH),
+    "record": (case_record, False, ("default",)),
     "window_class": (case_window_class, False, ("default",)),
     "stopped_display": (case_stopped_display, False, BOTH),
     "stalled_connection": (case_stalled_connection, False, ("default",)),
