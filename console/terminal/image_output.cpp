@@ -39,19 +39,8 @@ Requirement ImageOutput::sizeNeeded() const {
 }
 
 std::string ImageOutput::update(const Frame& frame) {
-    Rect box;
-    if (!known_ || shown_.size() != frame.pixels.size()) {
-        box = WholeScreen;
-    } else {
-        for (int y = 0; y < ScreenHeight; ++y) {
-            for (int x = 0; x < ScreenWidth; ++x) {
-                std::size_t i = static_cast<std::size_t>(y * ScreenWidth + x);
-                if (shown_[i] != frame.pixels[i]) {
-                    box.grow(x, y);
-                }
-            }
-        }
-    }
+    // The frame tells what changed since the one before it, which this image was brought up to.
+    Rect box = known_ ? frame.changed : WholeScreen;
     if (box.empty()) {
         return {};
     }
@@ -75,7 +64,11 @@ std::string ImageOutput::update(const Frame& frame) {
         out = "\x1b[" + std::to_string(row_ + row + 1) + ';' +
               std::to_string(column_ + column + 1) + 'H' + encodeSixel(frame, box);
     }
-    shown_.assign(frame.pixels.begin(), frame.pixels.end());
+    shown_.resize(frame.pixels.size());
+    for (int y = box.top; y < box.bottom; ++y) {
+        auto from = frame.pixels.begin() + y * ScreenWidth;
+        std::copy(from + box.left, from + box.right, shown_.begin() + y * ScreenWidth + box.left);
+    }
     known_ = true;
     return out;
 }

@@ -33,8 +33,9 @@ class ImageOutput {
     Requirement sizeNeeded() const;
 
     // Bytes that bring the image up to `frame`: all of it at first and after forget(), else
-    // the box around the pixels that changed (rounded out to whole cells for sixel, whose
-    // images start at a cell's corner and blank the rest of a cell they cover in part).
+    // the frame's changed rectangle (rounded out to whole cells for sixel, whose images start
+    // at a cell's corner and blank the rest of a cell they cover in part). Every frame handed
+    // out in between must have come here, as the changed rectangle counts from the one before.
     std::string update(const Frame& frame);
     void forget() { known_ = false; }
 

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "console/screen_report.h"
-
 namespace console::terminal {
 
 namespace {
@@ -44,7 +42,7 @@ TextCells textCellsOf(const Frame& frame) {
     for (int row = 0; row < TextRows; ++row) {
         for (int column = 0; column < TextColumns; ++column) {
             text[static_cast<std::size_t>(row * TextColumns + column)] =
-                !frame.cellIsBlank(row, column) && cellShowsItsCharacter(frame, row, column);
+                !frame.cellIsBlank(row, column) && frame.cell(row, column).printed;
         }
     }
     return text;

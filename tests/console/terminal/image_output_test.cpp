@@ -7,23 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "console/palette.h"
-#include "console/screen_state.h"
-#include "support/game_run.h"
+#include "console/run.h"
+#include "game/screens.h"
+#include "support/fresh_run.h"
+#include "tools/replay/replay_options.h"
 
 namespace console::terminal {
 namespace {
 
 using Canvas = std::vector<int>;  // ScreenWidth × ScreenHeight VGA colours, -1 for unknown
-
-Canvas framePixels() {
-    Frame frame = currentFrame();
-    return Canvas(frame.pixels.begin(), frame.pixels.end());
-}
 
 int vgaOf(int r, int g, int b, int tolerance) {
     for (int i = 0; i < 16; ++i) {
@@ -147,15 +145,28 @@ void paintKitty(const std::string& bytes, Canvas& canvas) {
     }
 }
 
-// A game played key by key; after each key the image is updated and checked.
-const std::vector<std::vector<std::string>> Steps = {
-    {},
-    {"1"},
-    {"1", "Enter"},
-    {"1", "Enter", "Enter"},
-    {"1", "Enter", "Enter", "Right"},
-    {"1", "Enter", "Enter", "Right", "Down", "Enter"},
-};
+// A game played key by key, every frame handed out brought to the image as the presenter brings
+// it; after each key `check` gets the bytes and the frame.
+const std::vector<std::string> Keys = {"1", "Enter", "Enter", "Right", "Down", "Enter"};
+
+void play(ImageOutput& image,
+          const std::function<void(const std::string& bytes, const Frame& frame)>& check) {
+    std::vector<ScriptStep> steps;
+    for (const std::string& key : Keys) {
+        steps.push_back(*replay::parseScriptToken(key));
+    }
+    std::size_t checked = 0;
+    startFreshRun(std::move(steps), std::nullopt, [&](std::size_t, const Frame& frame) {
+        check(image.update(frame), frame);
+        ++checked;
+    });
+    runProgram(quorbelMain);
+    ASSERT_EQ(checked, Keys.size());
+}
+
+Canvas pixelsOf(const Frame& frame) {
+    return Canvas(frame.pixels.begin(), frame.pixels.end());
+}
 
 TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
     struct CellSize {
@@ -168,10 +179,9 @@ TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
         capabilities.cellHeight = cell.height;
         ImageOutput image(ImageOutput::Sixel, capabilities, TerminalSize{});
         Canvas canvas(ScreenWidth * ScreenHeight, -1);
-        std::size_t lastBytes = 0;
-        for (const auto& keys : Steps) {
-            runGame(keys);
-            std::string bytes = image.update(currentFrame());
+        std::size_t keys = 0, lastBytes = 0;
+        play(image, [&](const std::string& bytes, const Frame& frame) {
+            ++keys;
             lastBytes = bytes.size();
             paintSixel(bytes, cell.width ? cell.width : 8, cell.height ? cell.height : 16, canvas);
             // Each part ends on a cell's edge, or the screen's (mlterm blanks the rest of a
@@ -187,9 +197,9 @@ TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
                 EXPECT_TRUE(right % cell.width == 0 || right == ScreenWidth) << right;
                 EXPECT_TRUE(bottom % cell.height == 0 || bottom == ScreenHeight) << bottom;
             }
-            ASSERT_EQ(canvas, framePixels()) << "cell " << cell.width << "x" << cell.height
-                                             << " after " << keys.size() << " keys";
-        }
+            ASSERT_EQ(canvas, pixelsOf(frame))
+                << "cell " << cell.width << "x" << cell.height << " after " << keys << " keys";
+        });
         if (cell.width != 0) {  // a key in play rewrites the board's cells, not the screen
             EXPECT_LT(lastBytes, 3000u);
         }
@@ -199,11 +209,11 @@ TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
 TEST(TerminalImageOutput, KittyImageShowsTheScreenPixelForPixel) {
     ImageOutput image(ImageOutput::Kitty, Capabilities{}, TerminalSize{});
     Canvas canvas(ScreenWidth * ScreenHeight, -1);
-    for (const auto& keys : Steps) {
-        runGame(keys);
-        paintKitty(image.update(currentFrame()), canvas);
-        ASSERT_EQ(canvas, framePixels()) << "after " << keys.size() << " keys";
-    }
+    std::size_t keys = 0;
+    play(image, [&](const std::string& bytes, const Frame& frame) {
+        paintKitty(bytes, canvas);
+        ASSERT_EQ(canvas, pixelsOf(frame)) << "after " << ++keys << " keys";
+    });
 }
 
 TEST(TerminalImageOutput, SixelNeedsARowBelowTheImage) {
