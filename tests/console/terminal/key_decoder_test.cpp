@@ -158,6 +158,23 @@ TEST(TerminalProbe, NotesWhatTheAnswersTell) {
     EXPECT_EQ(probeQueries(false).find("\x1b]4;"), std::string::npos);
 }
 
+// Images are on only for an OK to the test image itself, by its own key.
+TEST(TerminalProbe, KittyGraphicsOnlyForAnOkToTheTestImage) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"\x1b_Gi=31;OK\x1b\\", true},    {"\x1b_Gp=4,i=31;OK\x1b\\", true},
+        {"\x1b_Gi=311;OK\x1b\\", false},  {"\x1b_Gi=3;OK\x1b\\", false},
+        {"\x1b_Gii=31;OK\x1b\\", false},  {"\x1b_Gi=31;ENOENT:no such image\x1b\\", false},
+        {"\x1b_Gi=31;OKAY\x1b\\", false}, {"\x1b_Gi=1;i=31;OK\x1b\\", false},
+        {"\x1b_Gi=31\x1b\\", false},
+    };
+    for (const auto& [reply, on] : cases) {
+        Capabilities caps;
+        noteReply(reply, caps);
+        EXPECT_EQ(caps.kittyGraphics, on) << reply.substr(1);
+    }
+    EXPECT_NE(probeQueries(true).find("\x1b_Gi=31,"), std::string::npos);
+}
+
 TEST(TerminalKeyDecoder, RepliesWithLongNumbersAreReadWithoutOverflow) {
     KeyDecoder decoder;
     std::vector<InputEvent> events;
