@@ -26,7 +26,9 @@ COLUMNS, ROWS, CELL_W, CELL_H = 100, 40, 8, 16
 
 class FakeTerminal:
     def __init__(self, quorbel, answers, environment=None, size=None):
-        self.answers = answers  # query bytes -> reply bytes
+        # query bytes -> reply bytes, or a list of (seconds after the query, bytes): an answer
+        # that comes late and in pieces, as over a slow link
+        self.answers = answers
         self.output = b""
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
         env.update(environment or {})
@@ -67,10 +69,24 @@ class FakeTerminal:
                 if not found:
                     break
                 at, query = min(found)
-                os.write(self.fd, self.answers[query])
+                answer = self.answers[query]
+                if isinstance(answer, bytes):
+                    os.write(self.fd, answer)
+                else:
+                    threading.Thread(target=self._answer_later, args=(answer,),
+                                     daemon=True).start()
                 pending = pending[at + len(query):]
             pending = pending[-64:]  # a query cut in two
         self.closed = True
+
+    def _answer_later(self, pieces):
+        start = time.monotonic()
+        for seconds, piece in pieces:
+            time.sleep(max(0, start + seconds - time.monotonic()))
+            try:
+                os.write(self.fd, piece)
+            except OSError:
+                return  # the program has ended
 
     def written(self):
         """What the program has written so far, read after a short pause (answering happens in
@@ -206,6 +222,22 @@ def keys_during_probe(quorbel, replay_tool):
     assert term.finish() == 0
 
 
+def answers_straddling_the_wait(quorbel, replay_tool):
+    """Answers that begin 130 ms after the start-up questions, the rest of a palette answer
+    30 ms later, past the 150 ms wait (a link with a 150 ms round trip): the answer is finished
+    as an answer, and nothing of it reaches the game as keys (its "1" chose the selection
+    screen, "Puzzle 1"). The palette slot it answers for is set."""
+    whole = b"".join(PALETTE[f"\x1b]4;{n};?\x07".encode()] for n in range(16)) + b"\x1b[?62;22c"
+    cut = whole.index(b"\x1b]4;1;") + len(b"\x1b]4;")
+    term = FakeTerminal(quorbel, {b"\x1b[c": [(0.130, whole[:cut]), (0.160, whole[cut:])]})
+    wait_for("the title", lambda: b"Korvane" in term.written())
+    term.type(b"3")  # the editor, from the title only
+    wait_for("the editor", lambda: b"escape" in term.written())
+    assert b"Puzzle" not in term.written()
+    assert b"\x1b]4;1;rgb:aa/00/00\x1b\\" in term.written()  # VGA red in ANSI slot 1
+    assert term.finish(b"\x03\x03") == 0
+
+
 def click_far_off(quorbel, replay_tool):
     """A terminal that tells a cell far larger than any (4372 x 360 pixels) and then a click
     far off the screen: nothing happens (the place is computed without overflow; before, the
@@ -261,6 +293,7 @@ CASES = {
                               paint_kitty, [b"\x1b_Ga=d", b"\x1b[?2026l"]),
     "image_none_when_silent": silent,
     "keys_during_probe": keys_during_probe,
+    "answers_straddling_the_wait": answers_straddling_the_wait,
     "click_far_off": click_far_off,
     "notice_in_title": notice_in_title,
 }
