@@ -16,7 +16,10 @@ int cellsFor(int pixels, int cell) {
 }  // namespace
 
 ImageOutput::ImageOutput(Kind kind, const Capabilities& capabilities, TerminalSize size)
-    : kind_(kind), cellWidth_(capabilities.cellWidth), cellHeight_(capabilities.cellHeight) {
+    : kind_(kind),
+      cellWidth_(capabilities.cellWidth),
+      cellHeight_(capabilities.cellHeight),
+      frames_(capabilities.kittyFrames) {
     if (!plausibleCell(cellWidth_, cellHeight_) && size.columns > 0 && size.rows > 0) {
         cellWidth_ = size.pixelWidth / size.columns;
         cellHeight_ = size.pixelHeight / size.rows;
@@ -46,9 +49,10 @@ std::string ImageOutput::update(const Frame& frame) {
     }
     std::string out;
     if (kind_ == Kitty) {
-        out = known_ ? kittyUpdateRect(frame, box)
-                     : "\x1b[" + std::to_string(row_ + 1) + ';' + std::to_string(column_ + 1) +
-                           'H' + kittyDelete() + kittyShowScreen(frame);
+        out = known_ && frames_
+                  ? kittyUpdateRect(frame, box)
+                  : "\x1b[" + std::to_string(row_ + 1) + ';' + std::to_string(column_ + 1) + 'H' +
+                        kittyDelete() + kittyShowScreen(frame);
     } else if (kind_ == Sixel) {
         if (cellWidth_ == 0) {
             box = WholeScreen;
@@ -63,11 +67,6 @@ std::string ImageOutput::update(const Frame& frame) {
         }
         out = "\x1b[" + std::to_string(row_ + row + 1) + ';' +
               std::to_string(column_ + column + 1) + 'H' + encodeSixel(frame, box);
-    }
-    shown_.resize(frame.pixels.size());
-    for (int y = box.top; y < box.bottom; ++y) {
-        auto from = frame.pixels.begin() + y * ScreenWidth;
-        std::copy(from + box.left, from + box.right, shown_.begin() + y * ScreenWidth + box.left);
     }
     known_ = true;
     return out;

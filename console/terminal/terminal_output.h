@@ -11,7 +11,6 @@
 #include "console/terminal/cell_encoder.h"
 #include "console/terminal/frame_cells.h"
 #include "console/terminal/image_output.h"
-#include "console/terminal/image_points.h"
 #include "console/terminal/terminal_changes.h"
 #include "console/terminal/terminal_probe.h"
 #include "console/terminal/terminal_type.h"
@@ -92,7 +91,6 @@ class TerminalOutput {
         Placement placement;
         std::array<ScreenPoint, TextColumns * TextRows> points{};
         int usedRows = 0;  // of the cells shown
-        TextCells text{};  // of the image shown
         std::vector<std::string> message;
         bool pixelMouse = false;  // mouse reports are in pixels (mode 1016)
         // The notice wanted, and where it is shown: a terminal row, or the title.

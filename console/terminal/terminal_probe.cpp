@@ -142,6 +142,7 @@ bool noteReply(std::string_view reply, Capabilities& caps) {
     }
     if (startsWith(reply, "\x1bP>|")) {
         caps.titleStack = true;
+        caps.kittyFrames = startsWith(reply.substr(4), "kitty(");
         return false;
     }
     if (startsWith(reply, "\x1b]4;")) {

@@ -96,8 +96,9 @@ std::string base64Decode(const std::string& text) {
     return out;
 }
 
-// Applies kitty graphics commands: a=T (the whole image) and a=f (a rectangle of frame 1).
-void paintKitty(const std::string& bytes, Canvas& canvas) {
+// Applies kitty graphics commands: a=T (the whole image) and a=f (a rectangle of frame 1),
+// unless the terminal ignores frames.
+void paintKitty(const std::string& bytes, Canvas& canvas, bool frames = true) {
     std::map<std::string, std::string> keys;
     std::string payload;
     std::size_t at = 0;
@@ -118,7 +119,7 @@ void paintKitty(const std::string& bytes, Canvas& canvas) {
         if (keys["m"] == "1") {
             continue;  // more pieces follow
         }
-        if (keys["a"] == "T" || keys["a"] == "f") {
+        if (keys["a"] == "T" || (keys["a"] == "f" && frames)) {
             EXPECT_EQ(keys["f"], "24");
             EXPECT_EQ(keys["o"], "z");
             EXPECT_EQ(keys["q"], "2");  // no replies that could reach the keys
@@ -206,14 +207,23 @@ TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
     }
 }
 
+// Updates go as frames of the image where the terminal is kitty, else as the whole image again
+// (Konsole ignores frames): either way the terminal shows the screen.
 TEST(TerminalImageOutput, KittyImageShowsTheScreenPixelForPixel) {
-    ImageOutput image(ImageOutput::Kitty, Capabilities{}, TerminalSize{});
-    Canvas canvas(ScreenWidth * ScreenHeight, -1);
-    std::size_t keys = 0;
-    play(image, [&](const std::string& bytes, const Frame& frame) {
-        paintKitty(bytes, canvas);
-        ASSERT_EQ(canvas, pixelsOf(frame)) << "after " << ++keys << " keys";
-    });
+    for (bool frames : {true, false}) {
+        Capabilities capabilities;
+        capabilities.kittyFrames = frames;
+        ImageOutput image(ImageOutput::Kitty, capabilities, TerminalSize{});
+        Canvas canvas(ScreenWidth * ScreenHeight, -1);
+        std::size_t keys = 0;
+        play(image, [&](const std::string& bytes, const Frame& frame) {
+            paintKitty(bytes, canvas, frames);
+            ASSERT_EQ(canvas, pixelsOf(frame)) << "after " << ++keys << " keys, frames " << frames;
+            if (frames && keys > 1) {  // a key redraws a rectangle, not the screen
+                EXPECT_EQ(bytes.find("a=T"), std::string::npos);
+            }
+        });
+    }
 }
 
 TEST(TerminalImageOutput, SixelNeedsARowBelowTheImage) {

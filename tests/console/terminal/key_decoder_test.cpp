@@ -149,6 +149,9 @@ TEST(TerminalProbe, NotesWhatTheAnswersTell) {
     EXPECT_TRUE(caps.paletteAnswered(15, 15));
     EXPECT_TRUE(caps.pixelMouse);
     EXPECT_TRUE(caps.titleStack);
+    EXPECT_FALSE(caps.kittyFrames);  // frames of an image only where the version is kitty's
+    noteReply("\x1bP>|kitty(0.26.5)\x1b\\", caps);
+    EXPECT_TRUE(caps.kittyFrames);
     // Each slot asked for on its own, ended by BEL; no kitty query where it is left out.
     std::string queries = probeQueries(true, false);
     EXPECT_NE(queries.find("\x1b]4;0;?\a"), std::string::npos);
