@@ -63,7 +63,11 @@ void TerminalOutput::makeChanges(const Capabilities& known) {
 }
 
 void TerminalOutput::resized() {
-    screen_.size = terminalSize(screen_.fd);
+    resized(terminalSize(screen_.fd));
+}
+
+void TerminalOutput::resized(TerminalSize size) {
+    screen_.size = size;
     screen_.redrawAll = true;
 }
 

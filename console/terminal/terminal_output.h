@@ -39,8 +39,10 @@ class TerminalOutput {
     // changes it allows.
     void adapt(const Capabilities& capabilities);
 
-    // The terminal changed size: its size is read again and everything drawn again.
+    // The terminal changed size: its size is read again (or is `size`) and everything drawn
+    // again.
     void resized();
+    void resized(TerminalSize size);
 
     // After a stop, the terminal put back meanwhile: the changes made again, the size read
     // again and everything drawn again.
