@@ -11,8 +11,9 @@
 // keys, and the probe never waits past its wait and the Escape wait after the last byte; the
 // same for arbitrary bytes at arbitrary times, whose keys are key texts.
 //
-// Clicks: a terminal of any size and answers shows a screen drawn from the input; a mouse
-// report of any place points at a pixel of the screen or at nothing, the same each time.
+// Clicks, for one input in eight: a terminal of any size and answers shows a screen drawn from
+// the input; a mouse report of any place points at a pixel of the screen or at nothing, the
+// same each time.
 #include <fcntl.h>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -234,6 +235,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkDecoder(data, size);
     checkAnswersInTime(data, size);
-    checkPoints(data, size);
+    // Showing a screen costs a hundred times what the rest does: one input in eight, chosen by
+    // the first byte's top bits, so that the decoder keeps its pace.
+    if (data[0] >= 0xE0) {
+        checkPoints(data, size);
+    }
     return 0;
 }
