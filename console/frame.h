@@ -15,8 +15,9 @@ inline constexpr int TextRows = 30;
 inline constexpr int CellWidth = 8;
 inline constexpr int CellHeight = 16;
 
-// What was last printed into one text cell. `printed` turns false as soon as anything but the
-// printing of a character changes one of the cell's pixels.
+// What was last printed into one text cell. While `printed` holds, the cell shows that character
+// in that colour on colour 0, pixel for pixel: the screen services turn it false as soon as
+// anything but the printing of a character changes one of the cell's pixels.
 struct TextCell {
     std::uint8_t character = 0;
     std::uint8_t color = 0;

@@ -7,12 +7,8 @@
 
 namespace console {
 
-// Whether text cell (row, column), from 0, shows exactly the character last printed there:
-// its pixels are that glyph in one colour on colour 0.
-bool cellShowsItsCharacter(const Frame& frame, int row, int column);
-
-// 30 lines of 80 characters, UTF-8: a cell's character while it shows it, a space when all
-// its pixels are colour 0, and ░ otherwise.
+// 30 lines of 80 characters, UTF-8: a cell's character while it shows it (`printed`), a space
+// when all its pixels are colour 0, and ░ otherwise.
 std::string screenText(const Frame& frame);
 
 // 30 lines of 80: the colour of a cell's character as one hex digit, "." for an empty cell,

@@ -6,7 +6,6 @@
 
 #include "console/font.h"
 #include "console/palette.h"
-#include "console/screen_report.h"
 #include "console/terminal/run_compaction.h"
 
 namespace console::terminal {
@@ -256,7 +255,7 @@ CellPicture frameToCells(const Frame& frame, bool monochrome) {
             if (frame.cellIsBlank(row, column)) {
                 continue;
             }
-            if (cellShowsItsCharacter(frame, row, column)) {
+            if (frame.cell(row, column).printed) {
                 const TextCell& text = frame.cells[static_cast<std::size_t>(cell)];
                 grid[static_cast<std::size_t>(cell)] =
                     TermCell{Cp437ToUnicode[text.character], monochrome ? AnyColor : text.color, 0};

@@ -16,7 +16,10 @@ int cellsFor(int pixels, int cell) {
 }  // namespace
 
 ImageOutput::ImageOutput(Kind kind, const Capabilities& capabilities, TerminalSize size)
-    : kind_(kind), cellWidth_(capabilities.cellWidth), cellHeight_(capabilities.cellHeight) {
+    : kind_(kind),
+      cellWidth_(capabilities.cellWidth),
+      cellHeight_(capabilities.cellHeight),
+      frames_(capabilities.kittyFrames) {
     if (!plausibleCell(cellWidth_, cellHeight_) && size.columns > 0 && size.rows > 0) {
         cellWidth_ = size.pixelWidth / size.columns;
         cellHeight_ = size.pixelHeight / size.rows;
@@ -39,27 +42,17 @@ Requirement ImageOutput::sizeNeeded() const {
 }
 
 std::string ImageOutput::update(const Frame& frame) {
-    Rect box;
-    if (!known_ || shown_.size() != frame.pixels.size()) {
-        box = WholeScreen;
-    } else {
-        for (int y = 0; y < ScreenHeight; ++y) {
-            for (int x = 0; x < ScreenWidth; ++x) {
-                std::size_t i = static_cast<std::size_t>(y * ScreenWidth + x);
-                if (shown_[i] != frame.pixels[i]) {
-                    box.grow(x, y);
-                }
-            }
-        }
-    }
+    // The frame tells what changed since the one before it, which this image was brought up to.
+    Rect box = known_ ? frame.changed : WholeScreen;
     if (box.empty()) {
         return {};
     }
     std::string out;
     if (kind_ == Kitty) {
-        out = known_ ? kittyUpdateRect(frame, box)
-                     : "\x1b[" + std::to_string(row_ + 1) + ';' + std::to_string(column_ + 1) +
-                           'H' + kittyDelete() + kittyShowScreen(frame);
+        out = known_ && frames_
+                  ? kittyUpdateRect(frame, box)
+                  : "\x1b[" + std::to_string(row_ + 1) + ';' + std::to_string(column_ + 1) + 'H' +
+                        kittyDelete() + kittyShowScreen(frame);
     } else if (kind_ == Sixel) {
         if (cellWidth_ == 0) {
             box = WholeScreen;
@@ -75,7 +68,6 @@ std::string ImageOutput::update(const Frame& frame) {
         out = "\x1b[" + std::to_string(row_ + row + 1) + ';' +
               std::to_string(column_ + column + 1) + 'H' + encodeSixel(frame, box);
     }
-    shown_.assign(frame.pixels.begin(), frame.pixels.end());
     known_ = true;
     return out;
 }

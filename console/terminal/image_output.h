@@ -2,9 +2,7 @@
 // changed.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "console/presenter.h"
 #include "console/terminal/size_message.h"
@@ -33,8 +31,11 @@ class ImageOutput {
     Requirement sizeNeeded() const;
 
     // Bytes that bring the image up to `frame`: all of it at first and after forget(), else
-    // the box around the pixels that changed (rounded out to whole cells for sixel, whose
-    // images start at a cell's corner and blank the rest of a cell they cover in part).
+    // the frame's changed rectangle (rounded out to whole cells for sixel, whose images start
+    // at a cell's corner and blank the rest of a cell they cover in part; for kitty as a frame
+    // of the image where the terminal shows those, else the whole image again). Every frame
+    // handed out in between must have come here, as the changed rectangle counts from the one
+    // before.
     std::string update(const Frame& frame);
     void forget() { known_ = false; }
 
@@ -45,8 +46,6 @@ class ImageOutput {
     // Pixels of one cell (at most MaxCellPixels), 0 when not known.
     int cellWidth() const { return cellWidth_; }
     int cellHeight() const { return cellHeight_; }
-    // The screen as last sent.
-    const std::vector<std::uint8_t>& shown() const { return shown_; }
 
     // What takes the image away again: at the end, and before everything is drawn anew.
     std::string undoSequence() const;
@@ -57,8 +56,8 @@ class ImageOutput {
     int cellHeight_ = 0;
     int row_ = 0;
     int column_ = 0;
+    bool frames_ = false;  // kitty: the terminal shows updates sent as frames of the image
     bool known_ = false;
-    std::vector<std::uint8_t> shown_;
 };
 
 }  // namespace console::terminal

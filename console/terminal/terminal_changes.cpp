@@ -60,8 +60,9 @@ std::vector<TerminalChange> terminalChanges(const TerminalType& type, ColorMode 
     bool vgaPalette = slots > 0 && !paletteSequence(known, slots).empty();
     bool alternate = !type.enterAlternate.empty();
     return {
-        // The alternate screen; without one, what the game drew is cleared away at the end.
-        {true, type.enterAlternate, alternate ? type.leaveAlternate : type.clearScreen},
+        // The alternate screen. What the game drew is cleared away before leaving it, for
+        // where there is none and where it is ignored (GNU screen's own `altscreen off`).
+        {true, type.enterAlternate, type.clearScreen + (alternate ? type.leaveAlternate : "")},
         {!type.hideCursor.empty(), type.hideCursor, type.showCursor},
         {!type.autowrapOff.empty(), type.autowrapOff, type.autowrapOn},
         {colored, "", "\x1b[0m"},  // the colours the cells are written in

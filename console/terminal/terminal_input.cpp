@@ -14,14 +14,14 @@ namespace console::terminal {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How long a lone Escape waits for the rest of a sequence, and the probe for its answers.
-constexpr auto EscapeWait = std::chrono::milliseconds(50);
-constexpr auto ProbeWait = std::chrono::milliseconds(150);
-
 constexpr std::string_view CtrlC = "\x03";
 constexpr std::string_view CtrlZ = "\x1a";
+
+// Milliseconds from now until `then`, rounded up so that a wait ends past it; 0 once passed.
+int millisecondsUntil(Clock::time_point then) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(then - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 1000000));
+}
 
 }  // namespace
 
@@ -55,29 +55,27 @@ void TerminalInput::probe(int outputFd, bool colors, bool graphicsQuery) {
         return;
     }
     writeAll(outputFd, probeQueries(colors, graphicsQuery));
-    Clock::time_point deadline = Clock::now() + ProbeWait;
-    while (!reading_.capabilities.answered) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
+    TimedInput& timed = reading_.timed;
+    timed.queriesSent(Clock::now());
+    while (timed.probing(Clock::now())) {
         pollfd watch{reading_.terminalFd, POLLIN, 0};
-        if (::poll(&watch, 1, static_cast<int>(left.count()) + 1) <= 0) {
-            continue;
-        }
-        char buffer[512];
-        ssize_t count = ::read(reading_.terminalFd, buffer, sizeof buffer);
-        if (count <= 0) {
-            break;
+        int ready = ::poll(&watch, 1, millisecondsUntil(timed.nextDeadline(Clock::now())));
+        if (ready < 0) {
+            continue;  // a signal
         }
         std::vector<InputEvent> events;
-        reading_.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(count)), events);
-        for (InputEvent& event : events) {
-            if (event.kind == InputEvent::Reply) {
-                noteReply(event.text, reading_.capabilities);
-            } else {
-                reading_.early.push_back(std::move(event));
+        if (ready > 0) {
+            char buffer[512];
+            ssize_t count = ::read(reading_.terminalFd, buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
             }
+            timed.take(std::string_view(buffer, static_cast<std::size_t>(count)), Clock::now(),
+                       events);
+        }
+        timed.timePassed(Clock::now(), events);
+        for (InputEvent& event : events) {
+            reading_.early.push_back(std::move(event));
         }
     }
 }
@@ -95,10 +93,6 @@ bool TerminalInput::handOverEarlyKeys(KeySink& keys, TerminalRequests& requests)
 void TerminalInput::handle(const std::vector<InputEvent>& events, KeySink& keys,
                            TerminalRequests& requests) {
     for (const InputEvent& event : events) {
-        if (event.kind == InputEvent::Reply) {
-            noteReply(event.text, reading_.capabilities);
-            continue;
-        }
         bool ctrlC = event.kind == InputEvent::Key && event.text == CtrlC;
         if (ctrlC && reading_.afterCtrlC) {
             setAfterCtrlC(false, requests);
@@ -144,11 +138,10 @@ void TerminalInput::read(KeySink& keys, bool mayWait, TerminalRequests& requests
     if (reading_.keysFromStdin || reading_.terminalFd < 0) {
         watch[2].fd = reading_.stdinKeys.ended() ? -1 : 0;
     }
+    TimedInput& timed = reading_.timed;
     int timeout = mayWait ? -1 : 0;
-    if (reading_.decoder.pending()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(reading_.escapeDeadline -
-                                                                          Clock::now());
-        timeout = mayWait ? static_cast<int>(std::max<long>(0, left.count() + 1)) : 0;
+    if (timed.pending()) {
+        timeout = mayWait ? millisecondsUntil(timed.sequenceDeadline()) : 0;
     }
     if (watch[0].fd < 0 && watch[2].fd < 0 && timeout < 0) {
         timeout = 1000;  // nothing to read at all: wake now and then for signals only
@@ -159,11 +152,8 @@ void TerminalInput::read(KeySink& keys, bool mayWait, TerminalRequests& requests
         ssize_t count = ::read(reading_.terminalFd, buffer, sizeof buffer);
         if (count > 0) {
             std::vector<InputEvent> events;
-            reading_.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(count)),
-                                  events);
-            if (reading_.decoder.pending()) {
-                reading_.escapeDeadline = Clock::now() + EscapeWait;
-            }
+            timed.take(std::string_view(buffer, static_cast<std::size_t>(count)), Clock::now(),
+                       events);
             handle(events, keys, requests);
         } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
             keys.endOfInput();  // the terminal is gone
@@ -173,11 +163,9 @@ void TerminalInput::read(KeySink& keys, bool mayWait, TerminalRequests& requests
     if (ready > 0 && watch[2].revents) {
         reading_.stdinKeys.read(keys, 0);
     }
-    if (reading_.decoder.pending() && Clock::now() >= reading_.escapeDeadline) {
-        std::vector<InputEvent> events;
-        reading_.decoder.expire(events);
-        handle(events, keys, requests);
-    }
+    std::vector<InputEvent> expired;
+    timed.timePassed(Clock::now(), expired);
+    handle(expired, keys, requests);
 }
 
 }  // namespace console::terminal

@@ -3,8 +3,6 @@
 // of a sequence by a short wait; and what a person at the terminal asks of the presenter itself.
 #pragma once
 
-#include <chrono>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "console/terminal/frame_cells.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_probe.h"
+#include "console/terminal/timed_input.h"
 
 namespace console::terminal {
 
@@ -43,11 +42,11 @@ class TerminalInput {
 
     // Asks the terminal what it can do (the questions go to `outputFd`; see probeQueries for
     // `colors` and `graphicsQuery`) and reads its answers until the last one comes or the wait
-    // is over; what is typed meanwhile is kept.
+    // is over (an answer begun by then is finished); what is typed meanwhile is kept.
     void probe(int outputFd, bool colors, bool graphicsQuery);
 
     // What the terminal has answered so far, answers that come late included.
-    const Capabilities& capabilities() const { return reading_.capabilities; }
+    const Capabilities& capabilities() const { return reading_.timed.capabilities(); }
 
     // Hands what was typed during the probe on; true when there were keys.
     bool handOverEarlyKeys(KeySink& keys, TerminalRequests& requests);
@@ -60,7 +59,7 @@ class TerminalInput {
     void close();
 
   private:
-    // Notes replies and passes typed input on.
+    // Passes typed input on.
     void handle(const std::vector<InputEvent>& events, KeySink& keys, TerminalRequests& requests);
     void setAfterCtrlC(bool after, TerminalRequests& requests);
 
@@ -69,11 +68,9 @@ class TerminalInput {
         bool ownTerminalFd = false;  // opened /dev/tty here
         bool keysFromStdin = false;  // standard input is a key stream, the terminal only answers
         StdinKeys stdinKeys{0};
-        KeyDecoder decoder;
-        std::chrono::steady_clock::time_point escapeDeadline{};
+        TimedInput timed;               // the decoder, its waits, and what the replies told
         std::vector<InputEvent> early;  // typed while the probe waited for answers
         bool afterCtrlC = false;        // the last key typed was Ctrl+C
-        Capabilities capabilities;
     };
     Reading reading_;
 };

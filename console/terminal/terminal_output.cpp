@@ -35,12 +35,19 @@ void TerminalOutput::adapt(const Capabilities& capabilities) {
         screen_.encoder = CellEncoder(ColorMode::Ansi16);
     }
     // An image is in colour, which a monochrome form must not show; a multiplexer shows no
-    // sixel.
+    // sixel. Where clicks are read, a click must land on the pixel under the pointer: on an
+    // image only mouse reports in pixels tell it (a character cell covers parts of two board
+    // rows), else the cells are shown, where each board cell has cells of its own.
     if (screen_.colorMode != ColorMode::Monochrome) {
+        ImageOutput image;
         if (capabilities.kittyGraphics) {
-            screen_.image = ImageOutput(ImageOutput::Kitty, capabilities, screen_.size);
+            image = ImageOutput(ImageOutput::Kitty, capabilities, screen_.size);
         } else if (capabilities.sixel && !screen_.type.multiplexer) {
-            screen_.image = ImageOutput(ImageOutput::Sixel, capabilities, screen_.size);
+            image = ImageOutput(ImageOutput::Sixel, capabilities, screen_.size);
+        }
+        bool clicks = screen_.mouse && screen_.type.mouse;
+        if (!clicks || pixelMouse(screen_.type, screen_.mouse, capabilities, image)) {
+            screen_.image = image;
         }
     }
     screen_.pixelMouse = pixelMouse(screen_.type, screen_.mouse, capabilities, screen_.image);
@@ -56,7 +63,11 @@ void TerminalOutput::makeChanges(const Capabilities& known) {
 }
 
 void TerminalOutput::resized() {
-    screen_.size = terminalSize(screen_.fd);
+    resized(terminalSize(screen_.fd));
+}
+
+void TerminalOutput::resized(TerminalSize size) {
+    screen_.size = size;
     screen_.redrawAll = true;
 }
 
@@ -217,7 +228,6 @@ void TerminalOutput::show(const Frame& frame, bool synchronized) {
     if (imageMode) {
         out += screen_.image.update(frame);
         screen_.shown = Screen::Image;
-        screen_.text = textCellsOf(frame);
     } else {
         // The cells change under a notice among them: the row is the picture's again first.
         if (screen_.noticeShownRow >= 0 && screen_.encoder.holdsRow(screen_.noticeShownRow)) {
@@ -259,19 +269,7 @@ ScreenPoint TerminalOutput::pointAt(int column, int row) const {
 }
 
 ScreenPoint TerminalOutput::pointAtCell(int column, int row) const {
-    if (screen_.shown == Screen::Image) {
-        // The screen's pixels the character cell covers; a cell off the image shows nothing.
-        const ImageOutput& image = screen_.image;
-        int width = image.cellWidth(), height = image.cellHeight();
-        int c = column - 1 - image.column(), r = row - 1 - image.row();
-        if (width == 0 || c < 0 || r < 0 || c >= image.columns() || r >= image.rows()) {
-            return {};
-        }
-        Rect area{c * width, r * height, std::min(ScreenWidth, (c + 1) * width),
-                  std::min(ScreenHeight, (r + 1) * height)};
-        return coveredMost(image.shown(), screen_.text, area);
-    }
-    if (screen_.shown != Screen::Cells) {
+    if (screen_.shown != Screen::Cells) {  // an image is shown only with reports in pixels
         return {};
     }
     const Placement& at = screen_.placement;

@@ -11,7 +11,6 @@
 #include "console/terminal/cell_encoder.h"
 #include "console/terminal/frame_cells.h"
 #include "console/terminal/image_output.h"
-#include "console/terminal/image_points.h"
 #include "console/terminal/terminal_changes.h"
 #include "console/terminal/terminal_probe.h"
 #include "console/terminal/terminal_type.h"
@@ -40,8 +39,10 @@ class TerminalOutput {
     // changes it allows.
     void adapt(const Capabilities& capabilities);
 
-    // The terminal changed size: its size is read again and everything drawn again.
+    // The terminal changed size: its size is read again (or is `size`) and everything drawn
+    // again.
     void resized();
+    void resized(TerminalSize size);
 
     // After a stop, the terminal put back meanwhile: the changes made again, the size read
     // again and everything drawn again.
@@ -92,7 +93,6 @@ class TerminalOutput {
         Placement placement;
         std::array<ScreenPoint, TextColumns * TextRows> points{};
         int usedRows = 0;  // of the cells shown
-        TextCells text{};  // of the image shown
         std::vector<std::string> message;
         bool pixelMouse = false;  // mouse reports are in pixels (mode 1016)
         // The notice wanted, and where it is shown: a terminal row, or the title.

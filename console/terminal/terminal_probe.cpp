@@ -1,10 +1,13 @@
 #include "console/terminal/terminal_probe.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace console::terminal {
 
 namespace {
+
+constexpr int ProbeImageId = 31;  // the kitty graphics query's test image
 
 // The numbers of "? n ; n ... final" or "n ; n ... final", up to the first other byte.
 std::vector<int> numbers(std::string_view text) {
@@ -71,6 +74,29 @@ void notePaletteAnswer(std::string_view answer, Capabilities& caps) {
     caps.palette[static_cast<std::size_t>(slot)] = std::string(color);
 }
 
+// "ESC _ G keys ; message ESC \\": whether it answers the test image with OK, by the image's own
+// key (i=311 is another image).
+bool kittyTestImageOk(std::string_view reply) {
+    std::string_view body = reply.substr(3);
+    std::size_t semicolon = body.find(';');
+    if (semicolon == std::string_view::npos) {
+        return false;
+    }
+    std::string_view message = body.substr(semicolon + 1);
+    if (message.substr(0, message.find('\x1b')) != "OK") {
+        return false;
+    }
+    const std::string wanted = "i=" + std::to_string(ProbeImageId);
+    for (std::string_view keys = body.substr(0, semicolon); !keys.empty();) {
+        std::size_t comma = std::min(keys.find(','), keys.size());
+        if (keys.substr(0, comma) == wanted) {
+            return true;
+        }
+        keys.remove_prefix(std::min(comma + 1, keys.size()));
+    }
+    return false;
+}
+
 }  // namespace
 
 bool plausibleCell(int width, int height) {
@@ -89,7 +115,8 @@ bool Capabilities::paletteAnswered(int first, int last) const {
 std::string probeQueries(bool colors, bool graphicsQuery) {
     std::string out;
     if (colors && graphicsQuery) {
-        out += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics: a test image
+        // kitty graphics: a test image
+        out += "\x1b_Gi=" + std::to_string(ProbeImageId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
     }
     out += "\x1b[?2026$p";  // synchronized output known?
     out += "\x1b[?1016$p";  // mouse reports in pixels known?
@@ -108,14 +135,14 @@ std::string probeQueries(bool colors, bool graphicsQuery) {
 
 bool noteReply(std::string_view reply, Capabilities& caps) {
     if (startsWith(reply, "\x1b_G")) {
-        if (reply.find(";OK") != std::string_view::npos &&
-            reply.find("i=31") != std::string_view::npos) {
+        if (kittyTestImageOk(reply)) {
             caps.kittyGraphics = true;
         }
         return false;
     }
     if (startsWith(reply, "\x1bP>|")) {
         caps.titleStack = true;
+        caps.kittyFrames = startsWith(reply.substr(4), "kitty(");
         return false;
     }
     if (startsWith(reply, "\x1b]4;")) {

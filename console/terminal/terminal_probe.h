@@ -19,6 +19,9 @@ struct Capabilities {
     // Answered the version query (XTVERSION), as xterm and kitty do; they keep a stack of
     // titles (st and rxvt-unicode, which have none, do not answer).
     bool titleStack = false;
+    // The version answer is kitty's, which shows an image's updates sent as its animation
+    // frames (a=f); Konsole answers the graphics query, then ignores them.
+    bool kittyFrames = false;
     // The colours the terminal's palette slots held, as it answered the OSC 4 query for each
     // ("rgb:cdcd/0000/0000"); empty where it did not answer. A slot that answered can be set
     // with OSC 4 and set back to this.

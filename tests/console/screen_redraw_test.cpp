@@ -1,5 +1,6 @@
 // Boxes and fills drawn again and again over each other, with text and clears in between, as
-// the game redraws its board: the screen must show what drawing every pixel afresh shows.
+// the game redraws its board: the screen must show what drawing every pixel afresh shows. And the
+// text-cell record, which the reports and the presenters read instead of the pixels, must hold.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +16,39 @@
 using namespace console;
 
 namespace {
+
+// Whether text cell (row, column), from 0, shows what the record says: where it is marked
+// printed, that character's glyph in its colour on colour 0, pixel for pixel.
+bool recordHolds(const Frame& frame, int row, int column) {
+    const TextCell& cell = frame.cell(row, column);
+    if (!cell.printed) {
+        return true;
+    }
+    const Glyph& glyph = Font8x16[cell.character];
+    for (int y = 0; y < CellHeight; ++y) {
+        for (int x = 0; x < CellWidth; ++x) {
+            bool lit = glyph[static_cast<std::size_t>(y)] & (0x80 >> x);
+            if (frame.pixel(column * CellWidth + x, row * CellHeight + y) !=
+                (lit ? cell.color : 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The cells that break the record, as "row,column" from 0.
+std::string brokenRecords(const Frame& frame) {
+    std::string broken;
+    for (int row = 0; row < TextRows; ++row) {
+        for (int column = 0; column < TextColumns; ++column) {
+            if (!recordHolds(frame, row, column)) {
+                broken += std::to_string(row) + "," + std::to_string(column) + " ";
+            }
+        }
+    }
+    return broken;
+}
 
 // The screen drawn pixel by pixel, with the rule for a cell's text record.
 struct PlainScreen {
@@ -80,7 +114,8 @@ bool sameWhereDrawn(const PlainScreen& plain) {
                     return false;
                 }
                 auto cell = static_cast<std::size_t>(y / CellHeight * TextColumns + x / CellWidth);
-                if (screen.cells[cell].printed != plain.printed[cell]) {
+                if (screen.cells[cell].printed != plain.printed[cell] ||
+                    !recordHolds(currentFrame(), y / CellHeight, x / CellWidth)) {
                     ADD_FAILURE() << "text record of the cell of pixel " << x << "," << y;
                     return false;
                 }
@@ -193,6 +228,26 @@ TEST(ScreenRedraw, EveryPixelOfACutShapeIsDrawnAgain) {
             }
         }
     }
+}
+
+// Text printed over shapes and scrolled up with them keeps its record true.
+TEST(ScreenRedraw, AScrollKeepsTheTextRecordTrue) {
+    resetScreen();
+    setScreenMode();
+    fillBox(0, 0, 639, 479, 4);
+    for (int row = 1; row <= TextRows; ++row) {
+        locate(static_cast<float>(row), static_cast<float>(row));
+        setTextColor(static_cast<float>(row % 16));
+        printText("a#", NoLineEnd);
+    }
+    fillBox(0, 16 * 3 + 5, 639, 16 * 3 + 5, 2);  // a line through text row 4 before the scroll
+    locate(30, 1);
+    printText("");  // rows 2 to 29 move up one row
+    printText("bc");
+    Frame frame = currentFrame();
+    EXPECT_EQ(brokenRecords(frame), "");
+    EXPECT_FALSE(frame.cell(2, 3).printed);  // the line went up with its row
+    EXPECT_TRUE(frame.cell(3, 5).printed);
 }
 
 TEST(ScreenRedraw, AScrollMovesWhatShapesDrew) {

@@ -94,6 +94,13 @@ for bad in "Right Enter Upp" "Right $long_token Enter"; do
   [[ -s "$work/out" ]] && fail "output for a script with a bad token"
 done
 
+# A control byte in a bad token is shown as \xNN: a NUL cut the message short.
+printf 'Right En\0ter\033x Enter\n' > "$work/bad-script"
+"$replay" --text 1 --keys "$work/bad-script" > "$work/out" 2> "$work/err"; status=$?
+expect_eq "$status" 2 "status for a script with a NUL in a token"
+expect_eq "$(head -1 "$work/err")" "quorbel-replay: not a key: 'En\x00ter\x1bx'" \
+  "the error for a token with a NUL and an Escape"
+
 # A key script that cannot be read, or is neither a regular file nor a pipe: one line and the
 # usage on standard error, status 2, nothing run.
 mkdir "$work/folder"

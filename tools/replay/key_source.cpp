@@ -21,6 +21,21 @@ bool isSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// The token as the error shows it: a control byte (a NUL would end the line) as \xNN.
+std::string shown(std::string_view token) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (char c : token) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 KeySource::KeySource(KeySource&& other) noexcept {
@@ -126,7 +141,8 @@ bool KeySource::nextFromScript(Part& part, console::ScriptToken& token) {
         } else if (tokenLength_ < sizeof token_) {
             token_[tokenLength_++] = c;
         } else {
-            error_ = "quorbel-replay: not a key: '" + std::string(token_, tokenLength_) + "...'";
+            error_ = "quorbel-replay: not a key: '" +
+                     shown(std::string_view(token_, tokenLength_)) + "...'";
             return false;
         }
     }
@@ -137,7 +153,7 @@ bool KeySource::endToken(console::ScriptToken& token) {
     tokenLength_ = 0;
     auto parsed = console::readScriptToken(text);
     if (!parsed) {
-        error_ = "quorbel-replay: not a key: '" + std::string(text) + "'";
+        error_ = "quorbel-replay: not a key: '" + shown(text) + "'";
         return false;
     }
     token = std::move(*parsed);

@@ -19,14 +19,17 @@ import fcntl
 import time
 import zlib
 
-from tmux_terminal import Replay, VGA, load_palette, processes, wait_for
+from tmux_terminal import (ANSI_TO_VGA, DEADLINE, Cell, Replay, VGA, check_screen, load_palette,
+                           origin, processes, wait_for)
 
 COLUMNS, ROWS, CELL_W, CELL_H = 100, 40, 8, 16
 
 
 class FakeTerminal:
     def __init__(self, quorbel, answers, environment=None, size=None):
-        self.answers = answers  # query bytes -> reply bytes
+        # query bytes -> reply bytes, or a list of (seconds after the query, bytes): an answer
+        # that comes late and in pieces, as over a slow link
+        self.answers = answers
         self.output = b""
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
         env.update(environment or {})
@@ -67,10 +70,24 @@ class FakeTerminal:
                 if not found:
                     break
                 at, query = min(found)
-                os.write(self.fd, self.answers[query])
+                answer = self.answers[query]
+                if isinstance(answer, bytes):
+                    os.write(self.fd, answer)
+                else:
+                    threading.Thread(target=self._answer_later, args=(answer,),
+                                     daemon=True).start()
                 pending = pending[at + len(query):]
             pending = pending[-64:]  # a query cut in two
         self.closed = True
+
+    def _answer_later(self, pieces):
+        start = time.monotonic()
+        for seconds, piece in pieces:
+            time.sleep(max(0, start + seconds - time.monotonic()))
+            try:
+                os.write(self.fd, piece)
+            except OSError:
+                return  # the program has ended
 
     def written(self):
         """What the program has written so far (read and answered in the background: a check
@@ -123,8 +140,52 @@ class Sixel:
                     canvas[(row * CELL_H + y) * 640 + column * CELL_W + x] = near[0] if near else -1
 
 
-def paint_kitty(stream, canvas):
-    """Kitty images; the whole one is placed at the cell that centres it."""
+class CellScreen:
+    """The terminal's cells as what the program writes leaves them, in the forms it writes
+    (cursor moves, colours in 16 colours, clears; other sequences and strings are skipped), as
+    rows of Cells in VGA colours for check_screen."""
+
+    def __init__(self):
+        self.grid = [[Cell(" ", None, None) for _ in range(COLUMNS)] for _ in range(ROWS)]
+        self.row = self.column = 0
+        self.fg = self.bg = None
+
+    def feed(self, stream):
+        text = stream.decode("utf-8", "replace")
+        for m in re.finditer(r"\x1b\[([0-9;?]*)([A-Za-z])|\x1b[]_P^][^\x07\x1b]*(?:\x07|\x1b\\)"
+                             r"|\x1b.|([^\x1b])", text):
+            params, final, char = m.group(1), m.group(2), m.group(3)
+            if char is not None:
+                if char >= " " and self.row < ROWS and self.column < COLUMNS:
+                    self.grid[self.row][self.column] = Cell(char, self.fg, self.bg)
+                    self.column += 1
+                continue
+            if final is None or params.startswith("?"):
+                continue
+            values = [int(v) if v else 0 for v in params.split(";")]
+            if final == "H":
+                row, column = (values + [1])[:2] if params else (1, 1)
+                self.row, self.column = max(row, 1) - 1, max(column, 1) - 1
+            elif final == "C":
+                self.column += max(1, values[0])
+            elif final == "J" and values[0] == 2:
+                self.grid = [[Cell(" ", self.fg, self.bg) for _ in range(COLUMNS)]
+                             for _ in range(ROWS)]
+            elif final == "K" and values[0] == 2 and self.row < ROWS:
+                self.grid[self.row] = [Cell(" ", self.fg, self.bg) for _ in range(COLUMNS)]
+            elif final == "m":
+                for v in values:
+                    if v == 0:
+                        self.fg = self.bg = None
+                    elif 30 <= v <= 37 or 90 <= v <= 97:
+                        self.fg = ANSI_TO_VGA[v - 30 if v < 90 else v - 90 + 8]
+                    elif 40 <= v <= 47 or 100 <= v <= 107:
+                        self.bg = ANSI_TO_VGA[v - 40 if v < 100 else v - 100 + 8]
+
+
+def paint_kitty(stream, canvas, frames=True):
+    """Kitty images; the whole one is placed at the cell that centres it. Without `frames`, as
+    a terminal that ignores updates sent as the image's animation frames."""
     top, left = (ROWS - 30) // 2, (COLUMNS - 80) // 2
     placed = f"\x1b[{top + 1};{left + 1}H\x1b_Ga=d".encode()
     assert b"\x1b_Ga=T" not in stream or placed in stream, stream[:200]
@@ -134,7 +195,7 @@ def paint_kitty(stream, canvas):
         payload += m.group(2) or b""
         if keys.get(b"m") == b"1":
             continue
-        if keys.get(b"a") in (b"T", b"f") and payload:
+        if keys.get(b"a") in (b"T", b"f") and payload and (frames or keys[b"a"] == b"T"):
             w, h = int(keys[b"s"]), int(keys[b"v"])
             left = int(keys.get(b"x", b"0")) if keys[b"a"] == b"f" else 0
             top = int(keys.get(b"y", b"0")) if keys[b"a"] == b"f" else 0
@@ -202,11 +263,27 @@ def keys_during_probe(quorbel, replay_tool):
     assert term.finish() == 0
 
 
+def answers_straddling_the_wait(quorbel, replay_tool):
+    """Answers that begin 130 ms after the start-up questions, the rest of a palette answer
+    30 ms later, past the 150 ms wait (a link with a 150 ms round trip): the answer is finished
+    as an answer, and nothing of it reaches the game as keys (its "1" chose the selection
+    screen, "Puzzle 1"). The palette slot it answers for is set."""
+    whole = b"".join(PALETTE[f"\x1b]4;{n};?\x07".encode()] for n in range(16)) + b"\x1b[?62;22c"
+    cut = whole.index(b"\x1b]4;1;") + len(b"\x1b]4;")
+    term = FakeTerminal(quorbel, {b"\x1b[c": [(0.130, whole[:cut]), (0.160, whole[cut:])]})
+    wait_for("the title", lambda: b"Korvane" in term.written())
+    term.type(b"3")  # the editor, from the title only
+    wait_for("the editor", lambda: b"escape" in term.written())
+    assert b"Puzzle" not in term.written()
+    assert b"\x1b]4;1;rgb:aa/00/00\x1b\\" in term.written()  # VGA red in ANSI slot 1
+    assert term.finish(b"\x03\x03") == 0
+
+
 def click_far_off(quorbel, replay_tool):
     """A terminal that tells a cell far larger than any (4372 x 360 pixels) and then a click
     far off the screen: nothing happens (the place is computed without overflow; before, the
     wrapped product put this click on the title's first line)."""
-    term = FakeTerminal(quorbel, {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
+    term = FakeTerminal(quorbel, {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\", **PIXEL_CLICKS,
                                   b"\x1b[16t": b"\x1b[6;360;4372t", b"\x1b[c": b"\x1b[?62;22c"})
     wait_for("the image", lambda: b"\x1b_Ga=T" in term.written())
     workdir = tempfile.mkdtemp(prefix="quorbel-image-")
@@ -221,12 +298,81 @@ def click_far_off(quorbel, replay_tool):
     assert term.finish(b"\x03\x03") == 0
 
 
+# Board cell (row, column) pressed by a click on it.
+def board_click(row, column):
+    return f"click:{10 * column + 5},{10 * row + 5}"
+
+
+def konsole(quorbel, replay_tool):
+    """A terminal that answers the kitty graphics query but ignores the updates sent as the
+    image's frames, and reports clicks by character cell only, its cells 8 x 17 pixels (as
+    Konsole does): it is shown cells, where a click on each board row presses that row (on the
+    image a cell of 17 pixels covers parts of two rows)."""
+    term = FakeTerminal(quorbel, {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
+                                  b"\x1b[?1016$p": b"\x1b[?1016;0$y", b"\x1b[16t": b"\x1b[6;17;8t",
+                                  b"\x1b[c": b"\x1b[?62;22c"})
+    workdir = tempfile.mkdtemp(prefix="quorbel-konsole-")
+    atexit.register(shutil.rmtree, workdir, True)
+
+    def shows(keys):
+        replay = Replay(replay_tool, keys, workdir)
+        last = []
+
+        def same():
+            screen = CellScreen()
+            screen.feed(term.written())
+            last[:] = check_screen(screen.grid, replay, COLUMNS, ROWS)
+            return not last
+        try:
+            wait_for(f"the cells after {keys}", same)
+        except AssertionError:
+            raise AssertionError("\n".join(last[:10]))
+    shows([])
+    keys = ["1", "Enter"]
+    term.type(b"1\r")
+    shows(keys)
+    top, left = origin(COLUMNS, ROWS)
+    for r, c in ((0, 0), (1, 1), (2, 3), (3, 2), (4, 4), (1, 4), (4, 0)):
+        row, column = top + (3 * r + 2) // 2, left + 3 * c + 1
+        term.type(f"\x1b[<0;{column + 1};{row + 1}M\x1b[<0;{column + 1};{row + 1}m".encode())
+        keys.append(board_click(r, c))
+        shows(keys)
+    assert b"\x1b_Ga=T" not in term.written()
+    assert term.finish() == 0
+
+
+def clicks_in_pixels(quorbel, replay_tool):
+    """Where the terminal reports clicks in pixels (mode 1016, as xterm and kitty answer), the
+    image is shown, and a click presses the board cell under the pointer on every board row."""
+    term = FakeTerminal(quorbel, {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
+                                  b"\x1b[?1016$p": b"\x1b[?1016;2$y",
+                                  b"\x1b[>0q": b"\x1bP>|kitty(0.26.5)\x1b\\", b"\x1b[c": b"\x1b[?62;22c"})
+    workdir = tempfile.mkdtemp(prefix="quorbel-image-")
+    atexit.register(shutil.rmtree, workdir, True)
+    canvas = [-1] * (640 * 480)
+    wait_for("the image", lambda: b"\x1b_Ga=T" in term.written())
+    keys = ["1", "Enter"]
+    term.type(b"1\r")
+    top, left = (ROWS - 30) // 2, (COLUMNS - 80) // 2
+    for r, c in ((None, None), (0, 0), (1, 1), (2, 3), (3, 2), (4, 4), (1, 4), (4, 0)):
+        if r is not None:
+            x, y = left * CELL_W + 10 * c + 5 + 1, top * CELL_H + 10 * r + 5 + 1  # from 1
+            term.type(f"\x1b[<0;{x};{y}M\x1b[<0;{x};{y}m".encode())
+            keys.append(board_click(r, c))
+        want = [p for line in Replay(replay_tool, keys, workdir).pixels for p in line]
+        wait_for(f"the image after {keys}", lambda: paint_kitty(term.written(), canvas) or
+                 canvas == want)
+    assert b"\x1b[?1016h" in term.written()
+    assert term.finish() == 0
+
+
 def notice_in_title(quorbel, replay_tool):
     """An image that fills the terminal leaves no row for the notice after a first Ctrl+C: it
     goes in the title, pushed and popped again, where the terminal answers the version query
     (it keeps a stack of titles); where it does not answer, the title is not touched."""
     for version in (b"\x1bP>|kitty(0.26.5)\x1b\\", b""):
-        answers = {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\", b"\x1b[c": b"\x1b[?62;22c"}
+        answers = {b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\", **PIXEL_CLICKS,
+                   b"\x1b[c": b"\x1b[?62;22c"}
         if version:
             answers[b"\x1b[>0q"] = version
         term = FakeTerminal(quorbel, answers, size=(80, 30))
@@ -242,21 +388,35 @@ def notice_in_title(quorbel, replay_tool):
 
 
 DA1_SIXEL = b"\x1b[?62;4;22c"
+# Clicks reported in pixels (mode 1016), which an image needs where clicks are read.
+PIXEL_CLICKS = {b"\x1b[?1016$p": b"\x1b[?1016;2$y"}
 # A palette whose slots answer the OSC 4 query; slot n holds "rgb:nnnn/0000/0000".
 PALETTE = {f"\x1b]4;{n};?\x07".encode(): f"\x1b]4;{n};rgb:{n:04x}/0000/0000\x07".encode()
            for n in range(16)}
 CASES = {
     # 16 colours and a palette that can be set: the VGA colours go into the ANSI slots
     # (brown, VGA 6, is ANSI 3) and each slot is set back to what it answered at the end.
-    "image_sixel": image_case({**PALETTE, b"\x1b[16t": b"\x1b[6;16;8t", b"\x1b[c": DA1_SIXEL},
+    "image_sixel": image_case({**PALETTE, **PIXEL_CLICKS, b"\x1b[16t": b"\x1b[6;16;8t",
+                               b"\x1b[c": DA1_SIXEL},
                               Sixel().paint, [b"\x1b]4;0;rgb:0000/0000/0000\x1b\\",
                                               b"\x1b]4;15;rgb:000f/0000/0000\x1b\\"],
                               [b"\x1b]4;3;rgb:aa/55/00\x1b\\"]),
-    "image_kitty": image_case({b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
+    "image_kitty": image_case({b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\", **PIXEL_CLICKS,
+                               b"\x1b[>0q": b"\x1bP>|kitty(0.26.5)\x1b\\",
                                b"\x1b[?2026$p": b"\x1b[?2026;2$y", b"\x1b[c": b"\x1b[?62;22c"},
                               paint_kitty, [b"\x1b_Ga=d", b"\x1b[?2026l"]),
+    # Another terminal of kitty's graphics, which may not show updates sent as frames of the
+    # image: it is sent whole.
+    "image_kitty_without_frames": image_case({b"\x1b_Gi=31,": b"\x1b_Gi=31;OK\x1b\\",
+                                              **PIXEL_CLICKS, b"\x1b[c": b"\x1b[?62;22c"},
+                                             lambda stream, canvas: paint_kitty(stream, canvas,
+                                                                                False),
+                                             [b"\x1b_Ga=d"]),
+    "konsole": konsole,
+    "clicks_in_pixels": clicks_in_pixels,
     "image_none_when_silent": silent,
     "keys_during_probe": keys_during_probe,
+    "answers_straddling_the_wait": answers_straddling_the_wait,
     "click_far_off": click_far_off,
     "notice_in_title": notice_in_title,
 }

@@ -7,23 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "console/palette.h"
-#include "console/screen_state.h"
-#include "support/game_run.h"
+#include "console/run.h"
+#include "game/screens.h"
+#include "support/fresh_run.h"
+#include "tools/replay/replay_options.h"
 
 namespace console::terminal {
 namespace {
 
 using Canvas = std::vector<int>;  // ScreenWidth × ScreenHeight VGA colours, -1 for unknown
-
-Canvas framePixels() {
-    Frame frame = currentFrame();
-    return Canvas(frame.pixels.begin(), frame.pixels.end());
-}
 
 int vgaOf(int r, int g, int b, int tolerance) {
     for (int i = 0; i < 16; ++i) {
@@ -98,8 +96,9 @@ std::string base64Decode(const std::string& text) {
     return out;
 }
 
-// Applies kitty graphics commands: a=T (the whole image) and a=f (a rectangle of frame 1).
-void paintKitty(const std::string& bytes, Canvas& canvas) {
+// Applies kitty graphics commands: a=T (the whole image) and a=f (a rectangle of frame 1),
+// unless the terminal ignores frames.
+void paintKitty(const std::string& bytes, Canvas& canvas, bool frames = true) {
     std::map<std::string, std::string> keys;
     std::string payload;
     std::size_t at = 0;
@@ -120,7 +119,7 @@ void paintKitty(const std::string& bytes, Canvas& canvas) {
         if (keys["m"] == "1") {
             continue;  // more pieces follow
         }
-        if (keys["a"] == "T" || keys["a"] == "f") {
+        if (keys["a"] == "T" || (keys["a"] == "f" && frames)) {
             EXPECT_EQ(keys["f"], "24");
             EXPECT_EQ(keys["o"], "z");
             EXPECT_EQ(keys["q"], "2");  // no replies that could reach the keys
@@ -147,15 +146,28 @@ void paintKitty(const std::string& bytes, Canvas& canvas) {
     }
 }
 
-// A game played key by key; after each key the image is updated and checked.
-const std::vector<std::vector<std::string>> Steps = {
-    {},
-    {"1"},
-    {"1", "Enter"},
-    {"1", "Enter", "Enter"},
-    {"1", "Enter", "Enter", "Right"},
-    {"1", "Enter", "Enter", "Right", "Down", "Enter"},
-};
+// A game played key by key, every frame handed out brought to the image as the presenter brings
+// it; after each key `check` gets the bytes and the frame.
+const std::vector<std::string> Keys = {"1", "Enter", "Enter", "Right", "Down", "Enter"};
+
+void play(ImageOutput& image,
+          const std::function<void(const std::string& bytes, const Frame& frame)>& check) {
+    std::vector<ScriptStep> steps;
+    for (const std::string& key : Keys) {
+        steps.push_back(*replay::parseScriptToken(key));
+    }
+    std::size_t checked = 0;
+    startFreshRun(std::move(steps), std::nullopt, [&](std::size_t, const Frame& frame) {
+        check(image.update(frame), frame);
+        ++checked;
+    });
+    runProgram(quorbelMain);
+    ASSERT_EQ(checked, Keys.size());
+}
+
+Canvas pixelsOf(const Frame& frame) {
+    return Canvas(frame.pixels.begin(), frame.pixels.end());
+}
 
 TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
     struct CellSize {
@@ -168,10 +180,9 @@ TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
         capabilities.cellHeight = cell.height;
         ImageOutput image(ImageOutput::Sixel, capabilities, TerminalSize{});
         Canvas canvas(ScreenWidth * ScreenHeight, -1);
-        std::size_t lastBytes = 0;
-        for (const auto& keys : Steps) {
-            runGame(keys);
-            std::string bytes = image.update(currentFrame());
+        std::size_t keys = 0, lastBytes = 0;
+        play(image, [&](const std::string& bytes, const Frame& frame) {
+            ++keys;
             lastBytes = bytes.size();
             paintSixel(bytes, cell.width ? cell.width : 8, cell.height ? cell.height : 16, canvas);
             // Each part ends on a cell's edge, or the screen's (mlterm blanks the rest of a
@@ -187,22 +198,31 @@ TEST(TerminalImageOutput, SixelImagesShowTheScreenPixelForPixel) {
                 EXPECT_TRUE(right % cell.width == 0 || right == ScreenWidth) << right;
                 EXPECT_TRUE(bottom % cell.height == 0 || bottom == ScreenHeight) << bottom;
             }
-            ASSERT_EQ(canvas, framePixels()) << "cell " << cell.width << "x" << cell.height
-                                             << " after " << keys.size() << " keys";
-        }
+            ASSERT_EQ(canvas, pixelsOf(frame))
+                << "cell " << cell.width << "x" << cell.height << " after " << keys << " keys";
+        });
         if (cell.width != 0) {  // a key in play rewrites the board's cells, not the screen
             EXPECT_LT(lastBytes, 3000u);
         }
     }
 }
 
+// Updates go as frames of the image where the terminal is kitty, else as the whole image again
+// (Konsole ignores frames): either way the terminal shows the screen.
 TEST(TerminalImageOutput, KittyImageShowsTheScreenPixelForPixel) {
-    ImageOutput image(ImageOutput::Kitty, Capabilities{}, TerminalSize{});
-    Canvas canvas(ScreenWidth * ScreenHeight, -1);
-    for (const auto& keys : Steps) {
-        runGame(keys);
-        paintKitty(image.update(currentFrame()), canvas);
-        ASSERT_EQ(canvas, framePixels()) << "after " << keys.size() << " keys";
+    for (bool frames : {true, false}) {
+        Capabilities capabilities;
+        capabilities.kittyFrames = frames;
+        ImageOutput image(ImageOutput::Kitty, capabilities, TerminalSize{});
+        Canvas canvas(ScreenWidth * ScreenHeight, -1);
+        std::size_t keys = 0;
+        play(image, [&](const std::string& bytes, const Frame& frame) {
+            paintKitty(bytes, canvas, frames);
+            ASSERT_EQ(canvas, pixelsOf(frame)) << "after " << ++keys << " keys, frames " << frames;
+            if (frames && keys > 1) {  // a key redraws a rectangle, not the screen
+                EXPECT_EQ(bytes.find("a=T"), std::string::npos);
+            }
+        });
     }
 }
 

@@ -149,6 +149,9 @@ TEST(TerminalProbe, NotesWhatTheAnswersTell) {
     EXPECT_TRUE(caps.paletteAnswered(15, 15));
     EXPECT_TRUE(caps.pixelMouse);
     EXPECT_TRUE(caps.titleStack);
+    EXPECT_FALSE(caps.kittyFrames);  // frames of an image only where the version is kitty's
+    noteReply("\x1bP>|kitty(0.26.5)\x1b\\", caps);
+    EXPECT_TRUE(caps.kittyFrames);
     // Each slot asked for on its own, ended by BEL; no kitty query where it is left out.
     std::string queries = probeQueries(true, false);
     EXPECT_NE(queries.find("\x1b]4;0;?\a"), std::string::npos);
@@ -156,6 +159,23 @@ TEST(TerminalProbe, NotesWhatTheAnswersTell) {
     EXPECT_EQ(queries.find("\x1b_G"), std::string::npos);
     EXPECT_NE(probeQueries(true).find("\x1b_G"), std::string::npos);
     EXPECT_EQ(probeQueries(false).find("\x1b]4;"), std::string::npos);
+}
+
+// Images are on only for an OK to the test image itself, by its own key.
+TEST(TerminalProbe, KittyGraphicsOnlyForAnOkToTheTestImage) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"\x1b_Gi=31;OK\x1b\\", true},    {"\x1b_Gp=4,i=31;OK\x1b\\", true},
+        {"\x1b_Gi=311;OK\x1b\\", false},  {"\x1b_Gi=3;OK\x1b\\", false},
+        {"\x1b_Gii=31;OK\x1b\\", false},  {"\x1b_Gi=31;ENOENT:no such image\x1b\\", false},
+        {"\x1b_Gi=31;OKAY\x1b\\", false}, {"\x1b_Gi=1;i=31;OK\x1b\\", false},
+        {"\x1b_Gi=31\x1b\\", false},
+    };
+    for (const auto& [reply, on] : cases) {
+        Capabilities caps;
+        noteReply(reply, caps);
+        EXPECT_EQ(caps.kittyGraphics, on) << reply.substr(1);
+    }
+    EXPECT_NE(probeQueries(true).find("\x1b_Gi=31,"), std::string::npos);
 }
 
 TEST(TerminalKeyDecoder, RepliesWithLongNumbersAreReadWithoutOverflow) {

@@ -2,11 +2,11 @@
 real_terminals.py CASE QUORBEL REPLAY.
 
 Each case is one Debian terminal as it starts (its own TERM). Where it shows images (xterm as a
-VT340, mlterm, kitty) the 640 x 480 image is found in the screenshot, compared pixel for pixel
-with the replay tool's screen, and must be centred by its real size; a click on a board cell
-(xdotool moves the real pointer) presses that cell. Where it shows cells (xterm as "xterm",
-rxvt-unicode, st) the half-block board is read back sub-pixel by sub-pixel, in the exact VGA
-colours. After Q every palette colour answers as before the game."""
+VT340, kitty) the 640 x 480 image is found in the screenshot, compared pixel for pixel with the
+replay tool's screen, and must be centred by its real size. Where it shows cells (xterm as
+"xterm", rxvt-unicode, st, mlterm) the half-block board is read back sub-pixel by sub-pixel, in
+the exact VGA colours. Either way a click on a board cell (xdotool moves the real pointer)
+presses that cell. After Q every palette colour answers as before the game."""
 import os
 import shutil
 import subprocess
@@ -39,8 +39,9 @@ CLIENTS = {
                            "-geometry", f"{COLUMNS}x{ROWS}+0+0", "-e", *cmd], "cells"),
     "st": (lambda cmd: ["stterm", "-t", TITLE, "-f", f"{FONT}:pixelsize=16", "-g",
                         f"{COLUMNS}x{ROWS}+0+0", "-e", *cmd], "cells"),
+    # mlterm shows sixel but reports clicks by character cell only: it is shown cells.
     "mlterm": (lambda cmd: ["mlterm", "-T", TITLE, "-w", "16", "-g", f"{COLUMNS}x{ROWS}+0+0",
-                            "-e", *cmd], "sixel"),
+                            "-e", *cmd], "cells"),
     "kitty": (lambda cmd: ["kitty", "--config", "NONE", "--title", TITLE, "-o",
                            f"font_family={FONT}", "-o", "font_size=12", "-o",
                            f"initial_window_width={COLUMNS}c", "-o",
@@ -114,15 +115,18 @@ def find_image(shot, replay, slack):
 
 def read_board(shot, replay):
     """The half-block board in the screenshot as sub-pixels of VGA colours (None where a
-    colour is no VGA colour), measured by its outline: the first pixel neither black nor the
-    terminal's own background (the window's lower right corner) is its top-left corner; its top line runs
-    16 cells across and its left line 8 rows down, neither of them black."""
+    colour is no VGA colour), measured by its outline: the first pixel in the colour of its
+    top-left corner is that corner (a scrollbar may come first); its top line runs 16 cells
+    across and its left line 8 rows down, neither of them black nor the terminal's own
+    background (the window's lower right corner). Also where it is: its corner and the size of
+    a cell, in the window's pixels."""
     picture = compacted_board(replay)[1]
     background = shot[-1][-1]
+    corner = VGA[picture[0][0]]
     start = next(((x, y) for y, row in enumerate(shot) for x, p in enumerate(row)
-                  if p not in ((0, 0, 0), background)), None)
+                  if p == corner), None)
     if start is None:
-        return None
+        return None, None
     x0, y0 = start
     row = shot[y0]
     width = next((n for n in range(len(row) - x0) if row[x0 + n] in ((0, 0, 0), background)),
@@ -133,7 +137,7 @@ def read_board(shot, replay):
     return [[VGA.index(p) if p in VGA else None
              for p in (shot[int(y0 + (y + 0.5) * ch / 2)][int(x0 + (x + 0.5) * cw)]
                        for x in range(len(picture[0])))]
-            for y in range(len(picture))]
+            for y in range(len(picture))], (x0, y0, cw, ch)
 
 
 def run_case(name, quorbel, replay_tool):
@@ -155,19 +159,29 @@ def run_case(name, quorbel, replay_tool):
         window = Window(env)
         before = open(path).read()
         slack = 3 if shows == "sixel" else 0  # sixel colours go through percentages
+        # A click on board cell (row 1, column 3) presses the cell the pointer is on (a
+        # character cell taller than the board's rows covers parts of two).
+        click = "click:35,15"
         if shows == "cells":
             keys = ["1", "Enter", "Right", "Enter"]
             window.keys("1", "Return", "Right", "Return")
-            want = compacted_board(Replay(replay_tool, keys, workdir))[1]
             last = []
 
-            def same():
-                last[:] = [read_board(window.shot(), Replay(replay_tool, keys, workdir))]
-                return last[0] == want
-            try:
-                wait_for("the board in exact colours", same, deadline=60, step=0.2)
-            except AssertionError:
-                raise AssertionError(f"{last[0]}\nnot\n{want}")
+            def board(keys):
+                want = compacted_board(Replay(replay_tool, keys, workdir))[1]
+
+                def same():
+                    last[:] = read_board(window.shot(), Replay(replay_tool, keys, workdir))
+                    return last[0] == want
+                try:
+                    wait_for("the board in exact colours", same, deadline=60, step=0.2)
+                except AssertionError:
+                    raise AssertionError(f"{last[0]}\nnot\n{want}")
+                return last[1]
+            x0, y0, cw, ch = board(keys)
+            # The inside of board cell (r, c) is sub-pixels 3c + 1 and 3r + 1 to 3c + 2, 3r + 2.
+            window.click(int(x0 + 10.5 * cw), int(y0 + (3 * 1 + 2) * ch / 2))
+            board(keys + [click])
         else:
             replay = Replay(replay_tool, [], workdir)
             at = wait_for("the title as an image", lambda: find_image(window.shot(), replay,
@@ -184,10 +198,8 @@ def run_case(name, quorbel, replay_tool):
             replay = Replay(replay_tool, ["1", "Enter"], workdir)
             wait_for("play as an image", lambda: find_image(window.shot(), replay, slack) == at,
                      deadline=60, step=0.2)
-            # Board cell (row 2, column 1): the frame goes there from (0, 0) and presses it.
-            window.click(at[0] + 15, at[1] + 25)
-            replay = Replay(replay_tool, ["1", "Enter", "Down", "Down", "Right", "Enter"],
-                            workdir)
+            window.click(at[0] + 35, at[1] + 15)
+            replay = Replay(replay_tool, ["1", "Enter", click], workdir)
             wait_for("the click's press", lambda: find_image(window.shot(), replay, slack) == at,
                      deadline=60, step=0.2)
         window.keys("q")

@@ -275,6 +275,38 @@ def suspend_case(stop, resize=None):
     return run, 80, 30
 
 
+def gnu_screen(term, quorbel, replay_tool, _):
+    """In GNU screen as it starts, its alternate screen off (it ignores the program's), the
+    game leaves nothing of its own on the shell's screen when it ends, "Ctrl+C again quits."
+    included."""
+    d = term.workdir
+    os.mkdir(f"{d}/screens", 0o700)
+    with open(f"{d}/screenrc", "w") as config:
+        config.write("autodetach off\n")  # a session ends with its terminal, as the test does
+    term.start_shell({"SYSSCREENRC": "/dev/null", "SCREENDIR": f"{d}/screens"})
+    term.type_line(f"screen -c {d}/screenrc bash --norc --noprofile -i")
+    wait_for("the shell in screen", lambda: os.listdir(f"{d}/screens") and
+             term.text().rstrip().endswith("$"))
+    term.type_line(f"'{quorbel}' 2> {d}/stderr")
+    keys = ["1", "Enter"]
+    wait_for("the title", lambda: "Korvane" in term.text())
+    term.keys(*keys)
+    replay = Replay(replay_tool, keys, d)
+    drawn = [text for line in replay.text for text in re.split("  +|\u2591+", line.strip())
+             if text]
+    wait_for("play", lambda: all(line in term.text() for line in drawn))
+    notice = "Ctrl+C again quits."
+    term.keys("C-c")
+    wait_for("the notice", lambda: notice in term.text())
+    term.keys("C-c")
+    term.type_line(f"echo $? > {d}/status")
+    assert term.exit_status() == 0
+    left = [line for line in drawn + [notice] if line in term.text()]
+    assert not left, f"left on the shell's screen: {left}\n{term.text()}"
+    term.type_line("exit")  # screen ends with its only window
+    wait_for("screen's end", lambda: not os.listdir(f"{d}/screens"))
+
+
 # Clicks: where to click (a text the terminal shows, or an inside of the board), the keys
 # typed first, and the keys the click stands for.
 def click_case(columns, rows, before, target, means):
@@ -438,6 +470,7 @@ CASES = {
     "suspend_ctrl_z": suspend_case("Ctrl+Z"),
     "suspend_sigtstp": suspend_case("SIGTSTP"),
     "suspend_resize": suspend_case("Ctrl+Z", (100, 40)),
+    "gnu_screen_without_alternate_screen": (gnu_screen, 80, 31),
     "click_title_menu_line": click_case(80, 30, [], ("text", "1) Normal Mode"), ["1"]),
     "click_title_third_line": click_case(100, 40, [], ("text", "3) Cutsom Mode"), ["3"]),
     "click_selection_left": click_case(80, 24, ["1", "Right", "Right"], ("text", "\u25c4"),

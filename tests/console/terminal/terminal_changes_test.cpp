@@ -16,7 +16,8 @@ namespace {
 TEST(TerminalChanges, PuttingBackUndoesWhatWasMadeLastMadeFirst) {
     const std::string modes = "\x1b[?1049h\x1b[?25l\x1b[?7l";
     const std::string mouseOn = "\x1b[?1000h\x1b[?1006h";
-    const std::string undoModes = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+    // What the game drew is cleared before leaving the alternate screen: a terminal may ignore it.
+    const std::string undoModes = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[H\x1b[2J\x1b[?1049l";
     const std::string mouseOff = "\x1b[?1006l\x1b[?1000l";
     // The colours xterm answers for its slots; each is set back to what it answered.
     const char* xtermColors[16] = {
@@ -107,9 +108,9 @@ TEST(TerminalChanges, TakeWhatTheTerminalHas) {
     };
     const std::vector<Case> cases = {
         {"keys from standard input: no mouse", TerminalType{}, ColorMode::TrueColor, false,
-         "\x1b[?1049h\x1b[?25l\x1b[?7l", "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l"},
+         "\x1b[?1049h\x1b[?25l\x1b[?7l", "\x1b[0m\x1b[?7h\x1b[?25h\x1b[H\x1b[2J\x1b[?1049l"},
         {"monochrome", TerminalType{}, ColorMode::Monochrome, false, "\x1b[?1049h\x1b[?25l\x1b[?7l",
-         "\x1b[?7h\x1b[?25h\x1b[?1049l"},
+         "\x1b[?7h\x1b[?25h\x1b[H\x1b[2J\x1b[?1049l"},
         {"none of those modes", plain, ColorMode::Monochrome, true, "", "\x1b[H\x1b[2J"},
     };
     for (const Case& c : cases) {
