@@ -301,7 +301,10 @@ def gnu_screen(term, quorbel, replay_tool, _):
     term.keys("C-c")
     term.type_line(f"echo $? > {d}/status")
     assert term.exit_status() == 0
-    left = [line for line in drawn + [notice] if line in term.text()]
+    # The game's texts as pieces of the shell's lines, not within them ("0" is in any path).
+    shown = {text for line in term.text().splitlines()
+             for text in re.split("  +|\u2591+", line.strip()) if text}
+    left = [text for text in drawn + [notice] if text in shown]
     assert not left, f"left on the shell's screen: {left}\n{term.text()}"
     term.type_line("exit")  # screen ends with its only window
     wait_for("screen's end", lambda: not os.listdir(f"{d}/screens"))
