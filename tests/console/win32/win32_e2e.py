@@ -195,9 +195,12 @@ def case_record(tools):
           tokens[1].startswith("clock:") and
           tokens[:1] + tokens[2:] == ["2", "Enter", "Enter", "Esc", "Enter", "x"],
           f"the record is {recorded!r}")
-    check(tools.replay_picture(["--keys", played]) ==
-          tools.replay_picture(["--clock", tokens[1][6:], "2", "Enter", "Enter", "Esc", "Enter",
-                                "x"]), "the record does not replay to the screen of its keys")
+    def picture(tokens):
+        with open(tools.replay_png(tokens), "rb") as file:
+            return file.read()
+    check(picture(["--keys", played]) ==
+          picture(["--clock", tokens[1][6:], "2", "Enter", "Enter", "Esc", "Enter", "x"]),
+          "the record does not replay to the screen of its keys")
     out = processes.run(["wine", tools.quorbel, "--record", "no-such-folder\\x.keys"],
                         input=b"1", capture_output=True, env=env, cwd=tools.work,
                         timeout=DEADLINE)
