@@ -59,6 +59,17 @@ void nameWindowClass() {
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
 }
 
+// Where the video driver has a framebuffer of its own (X11's is plain memory sent with XShm),
+// that one, not a texture that SDL would otherwise put behind it with an OpenGL renderer. Other
+// drivers (Wayland) have none, and SDL then makes the framebuffer a renderer's texture itself.
+// SDL_FRAMEBUFFER_ACCELERATION, if the user set it, still wins.
+void keepFramebufferPlain() {
+    const char* driver = sdl.GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+        sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+}
+
 // A window manager that answers a request for its frame's size does so at once.
 constexpr std::chrono::milliseconds FrameLimit{200};
 
@@ -71,7 +82,8 @@ bool openWindow(WindowState& state) {
     }
     PixelSize workArea{usable.w, usable.h};
     int scale = openingScale(workArea, {});
-    // Hidden until the renderer exists: making a renderer can re-create the window.
+    // Hidden until its framebuffer exists: SDL may make a renderer for it, which can re-create
+    // the window.
     state.window = sdl.CreateWindow(
         "Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
         ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -191,20 +203,16 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
     // to the same limit.
     auto bound = std::make_unique<StartBound>(AnswerLimit, silentNote(kind, AnswerLimit),
                                               signals->maskBefore());
-    // Sharp pixels whatever the user's settings say; a puzzle left open may let the screen
-    // saver start; the signals are taken care of above.
-    sdl.SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+    // A puzzle left open may let the screen saver start; the signals are taken care of above.
     sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The framebuffer as plain memory sent to the display (XShm on X11), not a texture that
-    // SDL would put behind it with an OpenGL renderer; SDL_FRAMEBUFFER_ACCELERATION still wins.
-    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     nameWindowClass();
     if (!startVideo()) {
         unloadSdl();
         return nullptr;
     }
+    keepFramebufferPlain();
     WindowState state;
     if (!openWindow(state)) {
         stopVideo();

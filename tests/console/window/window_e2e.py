@@ -6,11 +6,9 @@ Usage: window_e2e.py CASE QUORBEL REPLAY PROBE ICON
 Keys and clicks go in through xdotool (the X test extension, as from a keyboard and a mouse);
 what the window shows is read back with window_probe and compared, pixel for pixel after
 undoing the whole scale, with quorbel-replay's picture of the same keys. ICON is the desktop's
-128×128 icon, which the window's own icon must be. Most cases run twice: as CASE.default,
-with none of SDL's variables set, as users run the game (the picture drawn into the window's
-framebuffer), and as CASE.opengl, with SDL_RENDER_DRIVER=opengl (the picture as a texture
-that Mesa's OpenGL scales, in software). Every wait polls for the expected state until a
-deadline; nothing sleeps for a fixed time.
+128×128 icon, which the window's own icon must be. None of SDL's variables is set, as users run
+the game. Every wait polls for the expected state until a deadline; nothing sleeps for a fixed
+time.
 """
 
 import os
@@ -56,9 +54,8 @@ class XServer:
     """Xvfb on a free display number (it picks one itself), optionally with a window manager
     (one of WINDOW_MANAGERS, or evilwm for True)."""
 
-    def __init__(self, tmp, window_manager=False, renderer="default", screen=SCREEN):
+    def __init__(self, tmp, window_manager=False, screen=SCREEN):
         self.process = self.window_manager = None
-        self.renderer = renderer
         self.screen = screen
         try:
             self._start(tmp, "evilwm" if window_manager is True else window_manager)
@@ -71,8 +68,6 @@ class XServer:
                                                 deadline=DEADLINE,
                                                 stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
         self.env = xvfb.environment(self.display)
-        if self.renderer != "default":
-            self.env["SDL_RENDER_DRIVER"] = self.renderer
         if window_manager:
             # A home of its own, where fluxbox and icewm write their first settings.
             home = os.path.join(tmp, "home")
@@ -132,7 +127,7 @@ class Game:
                                        stderr=open(self.stderr_path, "w"))
         try:
             self.window = wait_until("the Quorbel window", self._find_window)
-            self._check_renderer()
+            self._check_framebuffer()
             if not x.window_manager:
                 # Without a window manager, focus has to be given, and the whole window must be
                 # on the screen to be read back.
@@ -146,13 +141,12 @@ class Game:
             self.close()
             raise
 
-    def _check_renderer(self):
-        """The picture goes the way the case is about: through Mesa's OpenGL (a DRI driver
-        mapped) when asked for, straight into the framebuffer without it."""
+    def _check_framebuffer(self):
+        """On X11 the picture goes into the window's own framebuffer, plain memory: no OpenGL
+        renderer (Mesa's DRI driver) behind it, which SDL would otherwise make."""
         with open(f"/proc/{self.process.pid}/maps") as maps:
             gl = any(line.rstrip().endswith("_dri.so") for line in maps)
-        check(gl == (self.x.renderer == "opengl"),
-              f"with the {self.x.renderer} renderer a DRI driver is {'' if gl else 'not '}mapped")
+        check(not gl, "an OpenGL driver is mapped: the framebuffer is a renderer's texture")
 
     def _find_window(self, reason):
         check(self.process.poll() is None,
@@ -412,7 +406,7 @@ def case_icon(tools, x):
 
 def case_lost_display(tools, x):
     """The X server dies mid-game: the run ends at once with status 1 and one line that says
-    so, whatever the renderer."""
+    so."""
     game = Game(tools, x)
     try:
         keys = ["1", "Enter", "Right"]
@@ -778,14 +772,13 @@ def fill_case(opening_scale, fullscreen):
                              width=width, height=height)
                 return
             left, top, fill_width, fill_height = fullscreen[1:]
-            exact = [] if x.renderer == "opengl" else ["exact"]
 
             def shown(tokens):
                 def attempt(reason):
                     check(game.process.poll() is None,
                           f"quorbel ended with status {game.process.returncode}: {game.stderr()}")
                     status, out = game.probe("filled", tools.replay_png(tokens), str(left),
-                                             str(top), str(fill_width), str(fill_height), *exact)
+                                             str(top), str(fill_width), str(fill_height), "exact")
                     reason.append(out.strip())
                     return True if status == 0 else None
                 return attempt
@@ -1039,65 +1032,55 @@ def case_wayland(tools, x):
         weston.close()
 
 
-BOTH = ("default", "opengl")
-
-# name: (case, window manager (None: no X server; True: evilwm), the renderers it runs with[,
-# the screen's size])
+# name: (case, window manager (None: no X server; True: evilwm)[, the screen's size])
 CASES = {
-    "title": (case_title, False, BOTH),
-    "play": (case_play, False, BOTH),
-    "resize": (case_resize, False, BOTH),
-    "fullscreen": (case_fullscreen, True, BOTH),
-    "keypad": (case_keypad, False, BOTH),
-    "burst": (case_burst, False, BOTH),
-    "click_play": (case_click_play, False, BOTH),
-    "click_editor": (case_click_editor, False, BOTH),
-    "min_size": (case_min_size, True, ("default",)),
-    "icon": (case_icon, False, ("default",)),
-    "close_window": (closing_case("window"), False, BOTH),
-    "close_sigterm": (closing_case(signal.SIGTERM), False, BOTH),
-    "close_sigint": (closing_case(signal.SIGINT), False, BOTH),
-    "lost_display": (case_lost_display, False, BOTH),
-    "no_display": (case_no_display, None, (None,)),
-    "silent_display": (case_silent_display, None, (None,)),
-    "signal_at_start": (case_signal_at_start, None, (None,)),
-    "devnull": (case_devnull, False, BOTH),
-    "stdin_stream": (case_stdin_stream, False, BOTH),
-    "window_class": (case_window_class, False, ("default",)),
-    "stopped_display": (case_stopped_display, False, BOTH),
-    "stalled_connection": (case_stalled_connection, False, ("default",)),
-    "wayland": (case_wayland, False, ("default",), (1280, 1024)),
+    "title": (case_title, False),
+    "play": (case_play, False),
+    "resize": (case_resize, False),
+    "fullscreen": (case_fullscreen, True),
+    "keypad": (case_keypad, False),
+    "burst": (case_burst, False),
+    "click_play": (case_click_play, False),
+    "click_editor": (case_click_editor, False),
+    "min_size": (case_min_size, True),
+    "icon": (case_icon, False),
+    "close_window": (closing_case("window"), False),
+    "close_sigterm": (closing_case(signal.SIGTERM), False),
+    "close_sigint": (closing_case(signal.SIGINT), False),
+    "lost_display": (case_lost_display, False),
+    "no_display": (case_no_display, None),
+    "silent_display": (case_silent_display, None),
+    "signal_at_start": (case_signal_at_start, None),
+    "devnull": (case_devnull, False),
+    "stdin_stream": (case_stdin_stream, False),
+    "window_class": (case_window_class, False),
+    "stopped_display": (case_stopped_display, False),
+    "stalled_connection": (case_stalled_connection, False),
+    "wayland": (case_wayland, False, (1280, 1024)),
 }
 # The window managers people use: each puts the window in and out of fullscreen by itself.
 for _manager in WINDOW_MANAGERS:
-    CASES[f"follow_fullscreen.{_manager}"] = (case_follow_fullscreen, _manager, ("default",),
-                                              (1600, 1000))
+    CASES[f"follow_fullscreen.{_manager}"] = (case_follow_fullscreen, _manager, (1600, 1000))
 # Common screens, under a window manager with a title bar and one with thin borders: the
 # window opens at the largest whole scale the work area holds with the frame; fullscreen fills
 # a screen where the whole scale would leave a fifth or more unused (1366×768: scale 1 would
 # show 62 % of the height), and keeps the whole scale where it leaves less (1600×1000: 96 %).
 for _manager in ("evilwm", "openbox"):
     CASES[f"fill_screen.{_manager}.1366x768"] = (
-        fill_case(1, ("filled", 171, 0, 1024, 768)), _manager, BOTH, (1366, 768))
+        fill_case(1, ("filled", 171, 0, 1024, 768)), _manager, (1366, 768))
     CASES[f"fill_screen.{_manager}.1600x1000"] = (
-        fill_case(2, ("scale", 2)), _manager, ("default",), (1600, 1000))
+        fill_case(2, ("scale", 2)), _manager, (1600, 1000))
 # icewm's task bar leaves 974 rows, too few for 960 and its 29-pixel frame.
-CASES["fill_screen.icewm.1600x1000"] = (fill_case(1, ("scale", 2)), "icewm", ("default",),
-                                        (1600, 1000))
+CASES["fill_screen.icewm.1600x1000"] = (fill_case(1, ("scale", 2)), "icewm", (1600, 1000))
 
 
 def case_names():
-    """CASE.RENDERER for a case that runs with more than one renderer, else CASE."""
-    names = {}
-    for name, (case, window_manager, renderers, *screen) in CASES.items():
-        for renderer in renderers:
-            full = f"{name}.{renderer}" if len(renderers) > 1 else name
-            names[full] = (case, window_manager, renderer or "default",
-                           screen[0] if screen else SCREEN)
-    return names
+    """Each case's name, with what it runs under: (case, window manager, screen)."""
+    return {name: (case, window_manager, screen[0] if screen else SCREEN)
+            for name, (case, window_manager, *screen) in CASES.items()}
 
 
-def run_case(name, case, window_manager, renderer, quorbel, replay, probe, icon, screen=SCREEN):
+def run_case(name, case, window_manager, quorbel, replay, probe, icon, screen=SCREEN):
     """Runs one case on its own X server of `screen`'s size (none when `window_manager` is None,
     with the window manager it names, evilwm for True); 0 when it passes, 1 (files kept) when
     it fails."""
@@ -1108,7 +1091,7 @@ def run_case(name, case, window_manager, renderer, quorbel, replay, probe, icon,
     x = None
     try:
         if window_manager is not None:
-            x = XServer(tmp, window_manager, renderer, screen)
+            x = XServer(tmp, window_manager, screen)
         case(tools, x)
     except Failure as failure:
         print(f"FAIL {name}: {failure}", file=sys.stderr)
@@ -1130,8 +1113,8 @@ def main():
     if len(sys.argv) != 6 or sys.argv[1] not in names:
         print(__doc__, "cases:", " ".join(names), file=sys.stderr)
         return 2
-    case, window_manager, renderer, screen = names[sys.argv[1]]
-    return run_case(sys.argv[1], case, window_manager, renderer, *sys.argv[2:6], screen=screen)
+    case, window_manager, screen = names[sys.argv[1]]
+    return run_case(sys.argv[1], case, window_manager, *sys.argv[2:6], screen=screen)
 
 
 if __name__ == "__main__":
