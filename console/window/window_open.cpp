@@ -108,6 +108,7 @@ bool openWindow(WindowState& state) {
     // Smaller, the picture would be shrunk and lose the board's lines.
     sdl.SetWindowMinimumSize(state.window, ScreenWidth, ScreenHeight);
     setIcon(state.window);
+    dropTransientFor(sdl.GetWindowID(state.window));
     sdl.ShowWindow(state.window);  // text input is on from SDL's start
     return true;
 }

@@ -42,12 +42,21 @@ def wait_until(what, attempt, deadline=DEADLINE):
     return waiting.wait_until(what, attempt, deadline, POLL)
 
 
-# The window managers the cases run under: each one's command, and files for its home. evilwm's
-# default font needs xfonts-base, and "fixed" is built into every X server; fluxbox would set its
-# wallpaper with a helper that fails here and leaves a message window of its own behind.
+# The window managers the cases run under: each one's command ("{home}" standing for its home),
+# and files for its home (a script where the text starts with "#!"). evilwm's default font needs
+# xfonts-base, and "fixed" is built into every X server; fluxbox would set its wallpaper with a
+# helper that fails here and leaves a message window of its own behind. herbstluftwm, a tiling
+# one, gets the rule of its default settings that matters here (new windows take the focus),
+# without the panel those start, and marks when it has read them.
+HERBSTLUFTWM_START = """#!/bin/sh
+herbstclient rule focus=on
+herbstclient new_attr bool my_quorbel_ready true
+"""
 WINDOW_MANAGERS = {"evilwm": (["evilwm", "-fn", "fixed"], {}), "openbox": (["openbox"], {}),
                    "fluxbox": (["fluxbox"], {".fluxbox/overlay": "background: none\n"}),
-                   "icewm": (["icewm"], {})}
+                   "icewm": (["icewm"], {}),
+                   "herbstluftwm": (["herbstluftwm", "--autostart", "{home}/autostart"],
+                                    {"autostart": HERBSTLUFTWM_START})}
 
 
 class XServer:
@@ -57,6 +66,7 @@ class XServer:
     def __init__(self, tmp, window_manager=False, screen=SCREEN):
         self.process = self.window_manager = None
         self.screen = screen
+        self.tiling = False
         try:
             self._start(tmp, "evilwm" if window_manager is True else window_manager)
         except BaseException:
@@ -73,18 +83,27 @@ class XServer:
             home = os.path.join(tmp, "home")
             command, files = WINDOW_MANAGERS[window_manager]
             for name, text in files.items():
-                os.makedirs(os.path.dirname(os.path.join(home, name)), exist_ok=True)
-                with open(os.path.join(home, name), "w") as file:
+                path = os.path.join(home, name)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as file:
                     file.write(text)
+                if text.startswith("#!"):
+                    os.chmod(path, 0o755)
             os.makedirs(home, exist_ok=True)
             self.window_manager = processes.start(
-                command, env=dict(self.env, HOME=home),
+                [word.replace("{home}", home) for word in command], env=dict(self.env, HOME=home),
                 stdout=subprocess.DEVNULL, stderr=open(os.path.join(tmp, "wm.log"), "w"))
+            self.tiling = window_manager == "herbstluftwm"
             wait_until("the window manager", self._managed)
 
     def _managed(self, reason):
         # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window,
-        # and the work area it leaves to windows with _NET_WORKAREA.
+        # and the work area it leaves to windows with _NET_WORKAREA; herbstluftwm, which has no
+        # work area, with the mark its start script sets.
+        if self.tiling:
+            out = self.run(["herbstclient", "attr", "my_quorbel_ready"], check=False)
+            reason.append(out.strip())
+            return True if out.strip() == "true" else None
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"],
                        check=False)
         reason.append(out.strip())
@@ -151,8 +170,8 @@ class Game:
     def _find_window(self, reason):
         check(self.process.poll() is None,
               f"quorbel ended with status {self.process.returncode}: {self.stderr()}")
-        found = self.x.run(["xdotool", "search", "--onlyvisible", "--name", "^Quorbel$"],
-                           check=False).split()
+        found = self.x.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                            str(self.process.pid), "--name", "^Quorbel$"], check=False).split()
         reason.append("no visible window named Quorbel")
         return found[0] if found else None
 
@@ -743,6 +762,39 @@ def case_follow_fullscreen(tools, x):
         game.close()
 
 
+def case_tiled(tools, x):
+    """A tiling window manager tiles the window and focuses it, as any main window: beside
+    another one, each gets half of the screen, the newer one the focus and the keys typed; the
+    picture is at the largest whole scale its tile holds (each tile here holds scale 1 at
+    least, which the title screen's check at the start needs)."""
+    games = []
+    try:
+        for count in (1, 2):
+            games.append(Game(tools, x))
+            game = games[-1]
+            for each in games:
+                floating = x.run(["herbstclient", "attr",
+                                  f"clients.{int(each.window):#x}.floating"])
+                check(floating.strip() == "false", f"window {each.window} of {count} floats")
+
+            def focused(reason):
+                out = x.run(["herbstclient", "attr", "clients.focus.winid"], check=False).strip()
+                reason.append(f"the focus is on {out or 'no window'}")
+                return True if out == f"{int(game.window):#x}" else None
+
+            wait_until(f"the focus on the newest of {count} windows", focused)
+            game.type_tokens(["1"])
+            geometry = x.run(["xdotool", "getwindowgeometry", game.window])
+            width, height = map(int, geometry.split("Geometry:")[1].split()[0].split("x"))
+            check(height < x.screen[1] * 2 // 3 if count == 2 else height > x.screen[1] * 2 // 3,
+                  f"{count} windows, the newest {width}×{height} on {x.screen}")
+            game.expect(["1"], f"the selection screen in a tile of {width}×{height}",
+                        **whole_scale_placement(width, height))
+    finally:
+        for game in games:
+            game.close()
+
+
 def fill_case(opening_scale, fullscreen):
     """The window opens at the largest whole scale that fits the work area with the window
     manager's frame; fullscreen shows `fullscreen`: a whole scale ("scale", N), or the picture
@@ -1058,8 +1110,9 @@ CASES = {
     "stalled_connection": (case_stalled_connection, False),
     "wayland": (case_wayland, False, (1280, 1024)),
 }
+CASES["tiled.herbstluftwm"] = (case_tiled, "herbstluftwm", (1400, 1100))
 # The window managers people use: each puts the window in and out of fullscreen by itself.
-for _manager in WINDOW_MANAGERS:
+for _manager in ("evilwm", "openbox", "fluxbox", "icewm"):
     CASES[f"follow_fullscreen.{_manager}"] = (case_follow_fullscreen, _manager, (1600, 1000))
 # Common screens, under a window manager with a title bar and one with thin borders: the
 # window opens at the largest whole scale the work area holds with the frame; fullscreen fills
