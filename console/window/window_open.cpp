@@ -165,9 +165,13 @@ std::string displayName(DisplayProbe::Kind kind) {
     return name && *name ? name : kind == DisplayProbe::Kind::X11 ? "" : "wayland-0";
 }
 
-std::string silentNote(DisplayProbe::Kind kind, std::chrono::seconds limit) {
+std::string silentDisplay(DisplayProbe::Kind kind, std::chrono::seconds limit) {
     return "quorbel: the display " + displayName(kind) + " did not answer within " +
-           std::to_string(limit.count()) + " seconds; going on without a window\n";
+           std::to_string(limit.count()) + " seconds";
+}
+
+std::string silentNote(DisplayProbe::Kind kind, std::chrono::seconds limit) {
+    return silentDisplay(kind, limit) + "; going on without a window\n";
 }
 
 constexpr std::chrono::seconds AnswerLimit{5};
@@ -179,16 +183,21 @@ constexpr std::chrono::seconds CloseLimit{2};
 }  // namespace
 
 std::unique_ptr<Presenter> makeWindowPresenter() {
-    // SDL, and all it links, is loaded only where a display may be found; a start that gave up
-    // on the display does not try it again.
-    if (StartBound::gaveUp() || !displayMayExist()) {
+    DisplayProbe::Kind kind = triesX11() ? DisplayProbe::Kind::X11 : DisplayProbe::Kind::Wayland;
+    // A start that gave up on the display (started again by the bound below) says so, once it
+    // is sure to go on, and does not try the display again.
+    if (StartBound::gaveUp()) {
+        std::fputs(silentNote(kind, AnswerLimit).c_str(), stderr);
+        return nullptr;
+    }
+    // SDL, and all it links, is loaded only where a display may be found.
+    if (!displayMayExist()) {
         return nullptr;
     }
     // Before any thread is started (SDL's, the display's, OpenGL's), so that all leave the
     // signals to it.
     auto signals = std::make_unique<StopSignals>();
     DisplayProbe probe;
-    DisplayProbe::Kind kind = triesX11() ? DisplayProbe::Kind::X11 : DisplayProbe::Kind::Wayland;
     if (kind == DisplayProbe::Kind::X11 || triesWayland()) {
         probe.start(kind);  // while SDL loads
     }
@@ -202,8 +211,10 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
     }
     // The display answered the check; SDL's own connections, until the first frame, are held
     // to the same limit.
-    auto bound = std::make_unique<StartBound>(AnswerLimit, silentNote(kind, AnswerLimit),
-                                              signals->maskBefore());
+    auto bound = std::make_unique<StartBound>(
+        AnswerLimit,
+        silentDisplay(kind, AnswerLimit) + ", and the program could not start again without it\n",
+        signals->maskBefore());
     // A puzzle left open may let the screen saver start; the signals are taken care of above.
     sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

@@ -12,6 +12,7 @@ time.
 """
 
 import os
+import resource
 import shutil
 import signal
 import socket
@@ -948,26 +949,59 @@ class StallingDisplay(SilentDisplay):
                 pass
 
 
+def no_descriptors_to_spare():
+    """Nine descriptors in all (ulimit -n 9): the start uses them up."""
+    resource.setrlimit(resource.RLIMIT_NOFILE, (9, 9))
+
+
+def without_proc(command):
+    """`command` with /proc hidden (a mount namespace of its own where an empty file system
+    covers it), as where /proc is not mounted."""
+    return ["unshare", "--map-root-user", "--mount", "bash", "-c",
+            'mount -t tmpfs none /proc && exec "$0" "$@"', *command]
+
+
 def case_stalled_connection(tools, x):
     """A display that answers the check's connection, or that and SDL's first, and then no
     more: the game gives the window up after the same 5 s as for a silent display, with the same
-    one line, and goes on headless (keys from standard input)."""
-    for answered in (1, 2):
+    one line, and goes on headless (keys from standard input); so too with few descriptors free
+    or no /proc. Should the program be gone by then, and /proc with it, it cannot start again:
+    it says so, and ends with status 1."""
+    gone = os.path.join(tools.tmp, "quorbel-gone")
+    # (what, connections answered, command, its preparation, the program to remove once stalled)
+    runs = [("one answered", 1, [tools.quorbel], None, None),
+            ("two answered", 2, [tools.quorbel], None, None),
+            ("9 descriptors", 1, [tools.quorbel], no_descriptors_to_spare, None),
+            ("no /proc", 1, without_proc([tools.quorbel]), None, None),
+            ("no /proc, the program gone", 1, without_proc([gone]), None, gone)]
+    for what, answered, command, prepare, remove in runs:
+        if remove:
+            shutil.copy(tools.quorbel, remove)
         stalling = StallingDisplay(x.display, answered)
         try:
             env = dict(x.env, DISPLAY=stalling.display)
+            process = processes.start(command, env=env, stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      preexec_fn=prepare)
             try:
-                done = processes.run([tools.quorbel], env=env, input=b"1\rq",
-                                     capture_output=True, timeout=DEADLINE)
-            except subprocess.TimeoutExpired:
-                raise Failure(f"answered {answered}: quorbel did not end")
-            note = (f"quorbel: the display {stalling.display} did not answer within 5 seconds; "
-                    "going on without a window\n")
-            check(done.returncode == 0 and done.stdout == b"" and done.stderr == note.encode(),
-                  f"answered {answered}: status {done.returncode}, printed {done.stdout!r} "
-                  f"{done.stderr!r}")
-            check(stalling.accepted > answered,
-                  f"answered {answered}: quorbel made no more connections")
+                if remove:
+                    wait_until(f"{what}: a connection held",
+                               lambda reason: True if stalling.accepted > answered else None)
+                    os.remove(remove)
+                try:
+                    out, err = process.communicate(b"1\rq", DEADLINE)
+                except subprocess.TimeoutExpired:
+                    raise Failure(f"{what}: quorbel did not end")
+            finally:
+                processes.stop(process, 0)
+            silent = f"quorbel: the display {stalling.display} did not answer within 5 seconds"
+            if remove:
+                want = (1, silent + ", and the program could not start again without it\n")
+            else:
+                want = (0, silent + "; going on without a window\n")
+            check((process.returncode, err.decode()) == want and out == b"",
+                  f"{what}: status {process.returncode}, printed {out!r} {err!r}")
+            check(stalling.accepted > answered, f"{what}: quorbel made no more connections")
         finally:
             stalling.close()
 
