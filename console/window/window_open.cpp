@@ -59,6 +59,11 @@ void nameWindowClass() {
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
 }
 
+bool onWayland() {
+    const char* driver = sdl.GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
 // Where the video driver has a framebuffer of its own (X11's is plain memory sent with XShm),
 // that one, not a texture that SDL would otherwise put behind it with an OpenGL renderer. Other
 // drivers (Wayland) have none, and SDL then makes the framebuffer a renderer's texture itself.
@@ -103,10 +108,15 @@ bool openWindow(WindowState& state) {
         }
         return false;
     }
-    // Before the window is shown: on X11 SDL also moves and resizes the window to the
-    // geometry it last knew, which would undo a move or resize made since.
-    // Smaller, the picture would be shrunk and lose the board's lines.
-    sdl.SetWindowMinimumSize(state.window, ScreenWidth, ScreenHeight);
+    // Smaller, the picture would be shrunk and lose the board's lines: a window manager holds
+    // the minimum, or (a tiling one) gives a smaller window all the same, where the picture is
+    // shrunk whole. On Wayland SDL 2 would hold it itself against the compositor, drawing a
+    // 640-pixel picture into a narrower tile, which the compositor cuts; so there the window
+    // has none. Before the window is shown: on X11 SDL also moves and resizes the window to
+    // the geometry it last knew, which would undo a move or resize made since.
+    if (!onWayland()) {
+        sdl.SetWindowMinimumSize(state.window, ScreenWidth, ScreenHeight);
+    }
     setIcon(state.window);
     dropTransientFor(sdl.GetWindowID(state.window));
     sdl.ShowWindow(state.window);  // text input is on from SDL's start
@@ -233,9 +243,8 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
     }
     state.starting = std::move(bound);
     // The display the window is on, for the note should it not let the window close.
-    std::string shownOn = displayName(::strcasecmp(sdl.GetCurrentVideoDriver(), "wayland") == 0
-                                          ? DisplayProbe::Kind::Wayland
-                                          : DisplayProbe::Kind::X11);
+    std::string shownOn =
+        displayName(onWayland() ? DisplayProbe::Kind::Wayland : DisplayProbe::Kind::X11);
     state.displayFd = displayConnection(sdl.GetWindowID(state.window));
     state.personAtWindow = personAtWindow(0, 1, 2);
     if (::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {

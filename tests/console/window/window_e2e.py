@@ -11,6 +11,7 @@ the game. Every wait polls for the expected state until a deadline; nothing slee
 time.
 """
 
+import json
 import os
 import resource
 import shutil
@@ -1034,6 +1035,107 @@ class Weston:
         processes.stop(self.process, 10)
 
 
+class Sway:
+    """sway, a tiling Wayland compositor, nested in the X server (wlroots' X11 backend, drawing
+    in software), serving Wayland on a socket of its own; `output` is its output's X window.
+    sway refuses to run as root, so it runs as an ordinary user of a user namespace of its own
+    (whose root is ours)."""
+
+    CONFIG = "output * resolution {width}x{height}\ndefault_border none\nxwayland disable\n"
+
+    def __init__(self, tmp, x, size):
+        self.runtime = os.path.join(tmp, "sway-runtime")
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        config = os.path.join(tmp, "sway.conf")
+        with open(config, "w") as file:
+            file.write(self.CONFIG.format(width=size[0], height=size[1]))
+        self.sway_env = dict(x.env, XDG_RUNTIME_DIR=self.runtime, HOME=tmp, WLR_BACKENDS="x11",
+                             WLR_RENDERER="pixman", SWAYSOCK=os.path.join(self.runtime, "ipc"))
+        self.process = processes.start(
+            ["unshare", "--user", "--map-user=1000", "--map-group=1000", "sway", "--config",
+             config], env=self.sway_env, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(tmp, "sway.log"), "w"))
+        try:
+            socket_name = wait_until("sway's socket", self._socket)
+            self.env = dict(x.env, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=socket_name,
+                            SDL_VIDEODRIVER="wayland")
+            # The one window on the X server, which has no name.
+            self.output = wait_until("sway's output window", lambda reason: ([
+                line.split()[0] for line in x.run(["xwininfo", "-root", "-children"]).splitlines()
+                if line.strip().startswith("0x")] or [None])[0])
+        except BaseException:
+            self.close()
+            raise
+
+    def _socket(self, reason):
+        check(self.process.poll() is None, f"sway ended with status {self.process.returncode}")
+        names = [name for name in os.listdir(self.runtime)
+                 if name.startswith("wayland-") and not name.endswith(".lock")]
+        reason.append("no socket yet")
+        return names[0] if names else None
+
+    def tile(self, pid, reason):
+        """The place of the window of process `pid` on the output (left, top, width, height),
+        as sway tiles it."""
+        done = subprocess.run(["swaymsg", "-t", "get_tree"], env=self.sway_env,
+                              capture_output=True, text=True)
+        nodes = [json.loads(done.stdout)] if done.returncode == 0 else []
+        while nodes:
+            node = nodes.pop()
+            if node.get("pid") == pid:
+                rect, inner = node["rect"], node["window_rect"]
+                return (rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"],
+                        inner["height"])
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        reason.append(f"no window of process {pid} in sway's tree")
+        return None
+
+    def close(self):
+        processes.stop(self.process, 10)
+
+
+def case_wayland_tiled(tools, x):
+    """Under a tiling Wayland compositor (sway) that gives the window a tile narrower than the
+    screen's 640 pixels, beside another: the picture is shown shrunk whole in its tile, as on
+    X11, not cut off."""
+    sway = Sway(tools.tmp, x, (1000, 700))
+    games = []
+    try:
+        for count in (1, 2):
+            games.append(processes.start(
+                [tools.quorbel], env=sway.env, stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(tools.tmp, f"quorbel-{count}.err"), "w")))
+            # The newest window gets its share of the output's width once it is there.
+            wait_until(f"the window of game {count} in a tile of its own", lambda reason: (
+                sway.tile(games[-1].pid, reason) or (0, 0, 1000, 0))[2] <= 1000 // count or None)
+        title = tools.replay_png([])
+        for number, game in enumerate(games, 1):
+            check(game.poll() is None, f"game {number} ended with status {game.returncode}")
+
+            def shown(reason, game=game):
+                place = sway.tile(game.pid, reason)
+                if not place:
+                    return None
+                done = subprocess.run([tools.probe, "shrunk", sway.output, title,
+                                       *map(str, place)], env=x.env, capture_output=True,
+                                      text=True)
+                reason.append(f"in the tile at {place}: {done.stdout.strip()}")
+                return True if done.returncode == 0 else None
+
+            try:
+                wait_until(f"the title shrunk whole into game {number}'s tile", shown)
+            except Failure:
+                shot = os.path.join(tools.keep, "last-output.ppm")
+                subprocess.run([tools.probe, "shot", sway.output, shot], env=x.env)
+                print(f"sway's output kept in {shot}", file=sys.stderr)
+                raise
+    finally:
+        for game in games:
+            processes.stop(game, 0)
+        sway.close()
+
+
 def shows_on(tools, x, window, tokens, reason):
     """Whether an X window (weston's output) shows replay's screen for `tokens` at scale 1
     somewhere, pixel for pixel."""
@@ -1143,6 +1245,7 @@ CASES = {
     "stopped_display": (case_stopped_display, False),
     "stalled_connection": (case_stalled_connection, False),
     "wayland": (case_wayland, False, (1280, 1024)),
+    "wayland_tiled": (case_wayland_tiled, False, (1280, 1024)),
 }
 CASES["tiled.herbstluftwm"] = (case_tiled, "herbstluftwm", (1400, 1100))
 # The window managers people use: each puts the window in and out of fullscreen by itself.
