@@ -268,7 +268,8 @@ def main():
     common.row(f"Window on Wayland (weston), key to present, fullscreen {options.screen} "
                "(median / p99 of 200)",
                f"{median:.2f} / {p99:.2f} ms (p99 {common.bar(p99, 16.7, '16.7 ms')})",
-               beside(on_wayland, lambda run: f"{run[0]:.2f} / {run[1]:.2f} ms").rstrip("; "))
+               beside(on_wayland, lambda run: f"{run[0]:.2f} / {run[1]:.2f} ms") +
+               "weston draws its output in software (most of the time)")
     common.row(f"Window on Wayland (weston), peak RSS, fullscreen {options.screen}",
                f"{rss:.1f} MiB ({common.bar(rss, goal, f'{goal:.1f} MiB')})",
                beside(on_wayland, lambda run: f"{run[2]:.1f} MiB") +
