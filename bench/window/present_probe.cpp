@@ -105,7 +105,7 @@ int firstFrame(char** command) {
 
 // Reads the events of the screen until none has come for a while.
 void settle(const Watch& watch) {
-    constexpr int QuietMs = 30;
+    constexpr int QuietMs = 10;
     XSync(watch.display, False);
     pollfd connection{ConnectionNumber(watch.display), POLLIN, 0};
     while (XPending(watch.display) || poll(&connection, 1, QuietMs) > 0) {

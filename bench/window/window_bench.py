@@ -143,8 +143,8 @@ def wayland_run(env, wayland, output, screen, game, probe):
     process = common.processes.start([game], env=wayland, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        # No X window of its own to wait for: weston shows it within a second or two.
-        time.sleep(3)
+        # No X window of its own to wait for: weston shows it within a second.
+        time.sleep(2)
         if process.poll() is not None:
             raise RuntimeError("the game ended on weston")
         # Weston gives the keyboard to the window under a click: the middle of the output,
@@ -157,7 +157,7 @@ def wayland_run(env, wayland, output, screen, game, probe):
         subprocess.run(["xdotool", "click", "1"], env=env, check=True)
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "1", "Return", "F11"], env=env, check=True)
-        time.sleep(2)
+        time.sleep(1)
         median, p99 = latency(env, probe, output)
         return median, p99, common.peak_rss_mib(process.pid)
     finally:
@@ -173,7 +173,7 @@ def bare_window_rss(env, command, wait=True):
             wait_for_window(env, process, "bare")
             time.sleep(1)
         else:  # on Wayland: no X window to wait for
-            time.sleep(3)
+            time.sleep(2)
         return common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
