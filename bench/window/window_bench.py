@@ -42,6 +42,9 @@ import common  # noqa: E402
 # SDL's variables for the bare window's clear through its software renderer into the window's
 # own framebuffer, on top of an environment that sets none.
 FRAMEBUFFER = {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}
+# Keys on Wayland, where each takes tens of milliseconds: fewer, so that bench/run keeps within
+# its budget.
+WAYLAND_KEYS = 100
 
 
 def wait_for_window(env, process, name="Quorbel"):
@@ -80,9 +83,9 @@ def first_frames(probe, commands, runs):
     return {name: statistics.median(values) for name, values in times.items()}
 
 
-def latency(env, probe, window):
-    """Key to present over 200 keys to `window` (a name or an X id): median and p99 (ms)."""
-    out = subprocess.run([probe, "latency", window, "200"], env=env, check=True,
+def latency(env, probe, window, keys=200):
+    """Key to present over `keys` keys to `window` (a name or an X id): median and p99 (ms)."""
+    out = subprocess.run([probe, "latency", window, str(keys)], env=env, check=True,
                          capture_output=True, text=True, timeout=150).stdout
     latencies = sorted(float(line) for line in out.split())
     p99 = latencies[min(len(latencies) - 1, int(0.99 * len(latencies)))]
@@ -144,7 +147,7 @@ def wayland_run(env, wayland, output, screen, game, probe):
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         # No X window of its own to wait for: weston shows it within a second.
-        time.sleep(2)
+        time.sleep(1.5)
         if process.poll() is not None:
             raise RuntimeError("the game ended on weston")
         # Weston gives the keyboard to the window under a click: the middle of the output,
@@ -158,7 +161,7 @@ def wayland_run(env, wayland, output, screen, game, probe):
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "1", "Return", "F11"], env=env, check=True)
         time.sleep(1)
-        median, p99 = latency(env, probe, output)
+        median, p99 = latency(env, probe, output, WAYLAND_KEYS)
         return median, p99, common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
@@ -173,7 +176,7 @@ def bare_window_rss(env, command, wait=True):
             wait_for_window(env, process, "bare")
             time.sleep(1)
         else:  # on Wayland: no X window to wait for
-            time.sleep(2)
+            time.sleep(1.5)
         return common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
@@ -266,7 +269,7 @@ def main():
     median, p99, rss = on_wayland[""]
     goal = min(bare_gl, bare_surface) + 2
     common.row(f"Window on Wayland (weston), key to present, fullscreen {options.screen} "
-               "(median / p99 of 200)",
+               f"(median / p99 of {WAYLAND_KEYS})",
                f"{median:.2f} / {p99:.2f} ms (p99 {common.bar(p99, 16.7, '16.7 ms')})",
                beside(on_wayland, lambda run: f"{run[0]:.2f} / {run[1]:.2f} ms") +
                "weston draws its output in software (most of the time)")
