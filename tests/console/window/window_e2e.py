@@ -975,6 +975,10 @@ def case_stalled_connection(tools, x):
             ("9 descriptors", 1, [tools.quorbel], no_descriptors_to_spare, None),
             ("no /proc", 1, without_proc([tools.quorbel]), None, None),
             ("no /proc, the program gone", 1, without_proc([gone]), None, gone)]
+    if os.environ.get("QUORBEL_SANITIZED") == "1":
+        # AddressSanitizer finds its threads' stacks in /proc, and without it reports faults
+        # that are not there (it says so).
+        runs = runs[:3]
     for what, answered, command, prepare, remove in runs:
         if remove:
             shutil.copy(tools.quorbel, remove)
