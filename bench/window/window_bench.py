@@ -93,13 +93,12 @@ def latency(env, probe, window, keys=200):
 
 
 def fullscreen_run(env, game, probe, screen, idle_seconds=0):
-    """One run in a fullscreen window at the play screen: whether it drew through OpenGL, idle
-    CPU (%, over `idle_seconds`, if any), key-to-present median and p99 (ms), peak RSS (MiB)."""
+    """One run in a fullscreen window at the play screen: idle CPU (%, over `idle_seconds`, if
+    any), key-to-present median and p99 (ms), peak RSS (MiB)."""
     process = common.processes.start([game], env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = wait_for_window(env, process)
-        opengl = uses_opengl(process.pid)
         subprocess.run(["xdotool", "mousemove", "100", "100"], env=env, check=True)
         subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, check=True)
         subprocess.run(["xdotool", "key", "1", "Return", "F11"], env=env, check=True)
@@ -112,7 +111,7 @@ def fullscreen_run(env, game, probe, screen, idle_seconds=0):
             time.sleep(idle_seconds)
             idle = 100 * (common.cpu_seconds(process.pid) - before) / (time.monotonic() - started)
         median, p99 = latency(env, probe, "Quorbel")
-        return opengl, idle, median, p99, common.peak_rss_mib(process.pid)
+        return idle, median, p99, common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
 
@@ -247,16 +246,16 @@ def main():
         """The same figure of the build beside, for the reference column."""
         return f"beside it: {show(results['beside'])}; " if "beside" in results else ""
 
-    idle, median, p99, rss = runs[""][1:]
+    idle, median, p99, rss = runs[""]
     goal = clear_rss + 2
     common.row("Window, idle CPU in play",
                f"{idle:.1f} % of a core ({common.bar(idle, 0.5, '0.5 %')})",
-               beside(runs, lambda run: f"{run[1]:.1f} %") +
-               f"busy-polling: {busy[1]:.1f} %")
+               beside(runs, lambda run: f"{run[0]:.1f} %") +
+               f"busy-polling: {busy[0]:.1f} %")
     common.row(f"Window, key to present, fullscreen {options.screen} (median / p99 of 200)",
                f"{median:.2f} / {p99:.2f} ms (p99 {common.bar(p99, 16.7, '16.7 ms')})",
-               beside(runs, lambda run: f"{run[2]:.2f} / {run[3]:.2f} ms") +
-               f"busy-polling: {busy[2]:.2f} / {busy[3]:.2f} ms")
+               beside(runs, lambda run: f"{run[1]:.2f} / {run[2]:.2f} ms") +
+               f"busy-polling: {busy[1]:.2f} / {busy[2]:.2f} ms")
     common.row(f"Window, start to first frame, {width}x{height} (median of {options.runs})",
                f"{starts['']:.1f} ms",
                beside(starts, lambda start: f"{start:.1f} ms") +
@@ -264,8 +263,8 @@ def main():
                f"{starts['texture']:.1f} ms (texture)")
     common.row(f"Window, peak RSS, fullscreen {options.screen}",
                f"{rss:.1f} MiB ({common.bar(rss, goal, f'{goal:.1f} MiB')})",
-               beside(runs, lambda run: f"{run[4]:.1f} MiB") +
-               f"bare SDL2 window: {clear_rss:.1f} MiB; busy-polling: {busy[4]:.1f} MiB")
+               beside(runs, lambda run: f"{run[3]:.1f} MiB") +
+               f"bare SDL2 window: {clear_rss:.1f} MiB; busy-polling: {busy[3]:.1f} MiB")
     median, p99, rss = on_wayland[""]
     goal = min(bare_gl, bare_surface) + 2
     common.row(f"Window on Wayland (weston), key to present, fullscreen {options.screen} "
