@@ -9,6 +9,7 @@
 #include "app/program_output.h"
 #include "app/record_file.h"
 #include "app/standard_streams.h"
+#include "console/program_arguments.h"
 #include "console/recorder.h"
 #include "console/run.h"
 #include "game/pointing.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (auto status = handleCommandLine(argc, argv, options)) {
         return *status;
     }
+    console::setProgramArguments(argc, argv);
     // The record is opened before anything is shown, so that a file that cannot be written
     // stops the program at once.
     RecordFile record;

@@ -3,21 +3,24 @@
 //
 //   present_probe first-frame PROGRAM ARG...   milliseconds from starting PROGRAM until the
 //                                              screen first shows a pixel that is not black
-//   present_probe latency NAME COUNT           sends COUNT keys (Right and Left by turns) to
-//                                              the window named NAME, each after the previous
-//                                              one's picture arrived; prints each key's
-//                                              milliseconds until the window's next picture
+//   present_probe latency WINDOW COUNT         sends COUNT keys (Right and Left by turns) to
+//                                              WINDOW (its name, or its X id as a number),
+//                                              each after the previous one's picture arrived;
+//                                              prints each key's milliseconds until the
+//                                              window's next picture
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -100,6 +103,19 @@ int firstFrame(char** command) {
     return 0;
 }
 
+// Reads the events of the screen until none has come for a while.
+void settle(const Watch& watch) {
+    constexpr int QuietMs = 10;
+    XSync(watch.display, False);
+    pollfd connection{ConnectionNumber(watch.display), POLLIN, 0};
+    while (XPending(watch.display) || poll(&connection, 1, QuietMs) > 0) {
+        while (XPending(watch.display)) {
+            XEvent event;
+            XNextEvent(watch.display, &event);
+        }
+    }
+}
+
 Window findWindow(Display* display, Window under, const char* name) {
     char* title = nullptr;
     if (XFetchName(display, under, &title) && title) {
@@ -123,7 +139,12 @@ Window findWindow(Display* display, Window under, const char* name) {
 
 int latency(const char* name, int count) {
     Watch watch = watchScreen();
-    Window window = findWindow(watch.display, DefaultRootWindow(watch.display), name);
+    // A compositor's output window (weston's) may carry its name only as _NET_WM_NAME.
+    char* end = nullptr;
+    Window window = std::strtoul(name, &end, 0);
+    if (*name == '\0' || *end != '\0') {
+        window = findWindow(watch.display, DefaultRootWindow(watch.display), name);
+    }
     if (!window) {
         std::fprintf(stderr, "present_probe: no window named %s\n", name);
         return 2;
@@ -137,14 +158,11 @@ int latency(const char* name, int count) {
     KeyCode keys[2] = {XKeysymToKeycode(watch.display, XK_Right),
                        XKeysymToKeycode(watch.display, XK_Left)};
     for (int i = 0; i < count; ++i) {
-        // Let everything drawn so far arrive, then send the key.
-        XSync(watch.display, False);
-        while (XPending(watch.display)) {
-            XEvent event;
-            XNextEvent(watch.display, &event);
-        }
+        // Let everything drawn so far arrive (a compositor may put one picture on its output
+        // in several pieces), then press the key; it is let go once its picture is there: a
+        // compositor nested in the X server (weston) lost keys pressed and let go at once.
+        settle(watch);
         XTestFakeKeyEvent(watch.display, keys[i % 2], True, CurrentTime);
-        XTestFakeKeyEvent(watch.display, keys[i % 2], False, CurrentTime);
         XFlush(watch.display);
         double sent = nowMs();
         for (;;) {
@@ -162,6 +180,8 @@ int latency(const char* name, int count) {
                 break;
             }
         }
+        XTestFakeKeyEvent(watch.display, keys[i % 2], False, CurrentTime);
+        XFlush(watch.display);
     }
     return 0;
 }
@@ -175,6 +195,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "latency") {
         return latency(argv[2], std::atoi(argv[3]));
     }
-    std::fprintf(stderr, "usage: present_probe first-frame PROGRAM ARG... | latency NAME COUNT\n");
+    std::fprintf(stderr,
+                 "usage: present_probe first-frame PROGRAM ARG... | latency WINDOW COUNT\n");
     return 2;
 }

@@ -1,13 +1,10 @@
 #!/usr/bin/env python3
-"""The desktop window under Xvfb, by both of its ways to the screen, beside bare SDL2 windows
-and the same program made never to sleep.
+"""The desktop window under Xvfb, and under a Wayland compositor nested in it, beside bare SDL2
+windows and the same program made never to sleep.
 
 Usage: bench/window/window_bench.py [path/to/quorbel] [--screen WxH] [--runs N]
 
-The window puts its picture on the screen one of two ways: drawn into the window's
-framebuffer (SDL's software renderer's way), or as a texture that an OpenGL renderer scales
-(Mesa's llvmpipe under Xvfb). The game runs as users get it (no SDL variables set) and by the
-other way (asked for with SDL_RENDER_DRIVER), on a virtual screen of --screen (default
+The game runs as users get it (no SDL variables set), on a virtual screen of --screen (default
 3840x2160):
 
 - start to the first presented frame (median over N starts, by turns with two bare SDL2
@@ -16,28 +13,38 @@ other way (asked for with SDL_RENDER_DRIVER), on a virtual screen of --screen (d
 - in a fullscreen window (F11, under the evilwm window manager): key-to-present latency over
   200 keys (median, p99) and peak RSS, beside the peak RSS of the bare window that presents a
   clear at the size of the screen;
-- as users get it, idle CPU at the play screen for 10 s, beside the same program with the
-  busy-polling shim preloaded (its own waits turned into checks, so it never sleeps).
+- idle CPU at the play screen for 10 s, beside the same program with the busy-polling shim
+  preloaded (its own waits turned into checks, so it never sleeps);
+- on Wayland (weston nested in the X server through its X11 backend, as the tests run it,
+  with an output of the screen's size): key-to-present latency in a fullscreen window (to
+  weston's next picture on its output) and peak RSS, beside the peak RSS of bare windows of
+  the output's size that present a clear through SDL's default renderer (OpenGL) and through
+  its software renderer (whose window surface SDL keeps in an OpenGL texture there).
 
 The helpers come from bench/CMakeLists.txt, built beside the game: the shim, the bare window,
 and a probe that sees presents through the X DAMAGE extension and sends keys through XTEST.
 Prints its figures as ROW lines (bench/common.py). Bars: <= 0.5 % of a core idle, p99 <=
-16.7 ms, peak RSS as users get it <= the bare window's + 2 MiB.
+16.7 ms, peak RSS <= the leanest bare window's + 2 MiB.
 """
 
 import argparse
+import contextlib
 import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import common  # noqa: E402
 
-# SDL's variables for each way, on top of an environment that sets none.
+# SDL's variables for the bare window's clear through its software renderer into the window's
+# own framebuffer, on top of an environment that sets none.
 FRAMEBUFFER = {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}
-OPENGL = {"SDL_RENDER_DRIVER": "opengl"}
+# Keys on Wayland, where each takes tens of milliseconds: fewer, so that bench/run keeps within
+# its budget.
+WAYLAND_KEYS = 100
 
 
 def wait_for_window(env, process, name="Quorbel"):
@@ -76,14 +83,22 @@ def first_frames(probe, commands, runs):
     return {name: statistics.median(values) for name, values in times.items()}
 
 
+def latency(env, probe, window, keys=200):
+    """Key to present over `keys` keys to `window` (a name or an X id): median and p99 (ms)."""
+    out = subprocess.run([probe, "latency", window, str(keys)], env=env, check=True,
+                         capture_output=True, text=True, timeout=150).stdout
+    latencies = sorted(float(line) for line in out.split())
+    p99 = latencies[min(len(latencies) - 1, int(0.99 * len(latencies)))]
+    return statistics.median(latencies), p99
+
+
 def fullscreen_run(env, game, probe, screen, idle_seconds=0):
-    """One run in a fullscreen window at the play screen: whether it drew through OpenGL, idle
-    CPU (%, over `idle_seconds`, if any), key-to-present median and p99 (ms), peak RSS (MiB)."""
+    """One run in a fullscreen window at the play screen: idle CPU (%, over `idle_seconds`, if
+    any), key-to-present median and p99 (ms), peak RSS (MiB)."""
     process = common.processes.start([game], env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = wait_for_window(env, process)
-        opengl = uses_opengl(process.pid)
         subprocess.run(["xdotool", "mousemove", "100", "100"], env=env, check=True)
         subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, check=True)
         subprocess.run(["xdotool", "key", "1", "Return", "F11"], env=env, check=True)
@@ -95,21 +110,72 @@ def fullscreen_run(env, game, probe, screen, idle_seconds=0):
             started = time.monotonic()
             time.sleep(idle_seconds)
             idle = 100 * (common.cpu_seconds(process.pid) - before) / (time.monotonic() - started)
-        out = subprocess.run([probe, "latency", "Quorbel", "200"], env=env, check=True,
-                             capture_output=True, text=True, timeout=120).stdout
-        latencies = sorted(float(line) for line in out.split())
-        p99 = latencies[min(len(latencies) - 1, int(0.99 * len(latencies)))]
-        return opengl, idle, statistics.median(latencies), p99, common.peak_rss_mib(process.pid)
+        median, p99 = latency(env, probe, "Quorbel")
+        return idle, median, p99, common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
 
 
-def bare_window_rss(env, command):
-    """What the leanest SDL2 window of that size holds: the floor under the game's RSS."""
-    process = common.processes.start(command, env=env, stdin=subprocess.DEVNULL)
+@contextlib.contextmanager
+def weston(env, screen, runtime):
+    """weston nested in the X server of `env` with an output of `screen`'s size, for the
+    duration; yields the environment that reaches it through SDL's Wayland driver and its
+    output's X window."""
+    width, height = screen.split("x")
+    compositor = common.processes.start(
+        ["weston", "--backend=x11-backend.so", "--socket=quorbel-bench", f"--width={width}",
+         f"--height={height}", "--no-config", "--idle-time=0"],
+        env=dict(env, XDG_RUNTIME_DIR=runtime), stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL)
     try:
-        wait_for_window(env, process, "bare")
+        common.wait_for("weston's socket",
+                        lambda: os.path.exists(os.path.join(runtime, "quorbel-bench")))
+        output = common.wait_for("weston's output window", lambda: subprocess.run(
+            ["xdotool", "search", "--class", "^Weston Compositor$"], env=env,
+            capture_output=True, text=True).stdout.split())[0]
+        yield dict(env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="quorbel-bench",
+                   SDL_VIDEODRIVER="wayland"), output
+    finally:
+        common.processes.stop(compositor)
+
+
+def wayland_run(env, wayland, output, screen, game, probe):
+    """The game fullscreen at the play screen on weston: key-to-present median and p99 (ms, to
+    weston's next picture), peak RSS (MiB)."""
+    process = common.processes.start([game], env=wayland, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        # No X window of its own to wait for: weston shows it within a second.
+        time.sleep(1.5)
+        if process.poll() is not None:
+            raise RuntimeError("the game ended on weston")
+        # Weston gives the keyboard to the window under a click: the middle of the output,
+        # which covers the X screen (no window manager runs). The X pointer starts there, and
+        # weston learns where it is only from a move.
+        middle = [str(int(size) // 2) for size in screen.split("x")]
+        subprocess.run(["xdotool", "mousemove", "0", "0", "mousemove", *middle], env=env,
+                       check=True)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "click", "1"], env=env, check=True)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "1", "Return", "F11"], env=env, check=True)
         time.sleep(1)
+        median, p99 = latency(env, probe, output, WAYLAND_KEYS)
+        return median, p99, common.peak_rss_mib(process.pid)
+    finally:
+        common.processes.stop(process)
+
+
+def bare_window_rss(env, command, wait=True):
+    """What a bare SDL2 window of that size holds: the floor under the game's RSS."""
+    process = common.processes.start(command, env=env, stdin=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+    try:
+        if wait:
+            wait_for_window(env, process, "bare")
+            time.sleep(1)
+        else:  # on Wayland: no X window to wait for
+            time.sleep(1.5)
         return common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
@@ -124,67 +190,93 @@ def opening_size(env, game):
         common.processes.stop(process)
 
 
-def way(opengl):
-    return "OpenGL texture" if opengl else "framebuffer"
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("quorbel", nargs="?", help="the program (default: the release build's)")
     parser.add_argument("--screen", default="3840x2160", help="virtual screen, WxH")
     parser.add_argument("--runs", type=int, default=15, help="starts for the first-frame median")
+    parser.add_argument("--beside", help="another build of the program, measured by turns with "
+                        "it (its figures in the reference column)")
     options = parser.parse_args()
     game = common.program([options.quorbel] if options.quorbel else [])
+    games = {"": game}
+    if options.beside:
+        games["beside"] = os.path.abspath(options.beside)
     shim = common.busy_poll_shim(game)
     probe = common.helper(game, os.path.join("bench", "present_probe"))
     bare = common.helper(game, os.path.join("bench", "bare_window"))
-    absent = common.missing([game, shim, probe, bare], ["Xvfb", "xdotool", "evilwm"])
+    absent = common.missing([*games.values(), shim, probe, bare],
+                            ["Xvfb", "xdotool", "evilwm", "weston"])
     if absent:
         common.skip(f"not built or not installed: {absent}")
         return 0
     common.log(f"Measuring the window under Xvfb {options.screen}...")
     screen_width, screen_height = options.screen.split("x")
-    with common.xvfb(options.screen) as env:
+    with common.xvfb(options.screen) as env, tempfile.TemporaryDirectory() as runtime:
         # Starts first, with no window manager: its borders would count as a first frame.
         width, height = opening_size(env, game)
-        process = common.processes.start([game], env=env, stdin=subprocess.DEVNULL)
-        try:
-            wait_for_window(env, process)
-            users = uses_opengl(process.pid)
-        finally:
-            common.processes.stop(process)
-        other = dict(env, **(FRAMEBUFFER if users else OPENGL))
-        commands = {"users": (env, [game]), "other": (other, [game]),
-                    "clear": (dict(env, **FRAMEBUFFER), [bare, width, height]),
-                    "texture": (env, [bare, width, height, "texture"])}
+        for name, program in games.items():
+            process = common.processes.start([program], env=env, stdin=subprocess.DEVNULL)
+            try:
+                wait_for_window(env, process)
+                if uses_opengl(process.pid):
+                    raise RuntimeError(f"{program} draws through OpenGL under X")
+            finally:
+                common.processes.stop(process)
+        commands = {name: (env, [program]) for name, program in games.items()}
+        commands.update({"clear": (dict(env, **FRAMEBUFFER), [bare, width, height]),
+                         "texture": (env, [bare, width, height, "texture"])})
         starts = first_frames(probe, commands, options.runs)
         clear_rss = bare_window_rss(dict(env, **FRAMEBUFFER),
                                     [bare, screen_width, screen_height])
         with common.window_manager(env):
-            fullscreen_opengl, idle, median, p99, rss = fullscreen_run(env, game, probe,
-                                                                       options.screen, 10)
+            runs = {name: fullscreen_run(env, program, probe, options.screen, 10)
+                    for name, program in games.items()}
             busy = fullscreen_run(dict(env, LD_PRELOAD=shim), game, probe, options.screen, 10)
-            other_run = fullscreen_run(other, game, probe, options.screen)
-    if fullscreen_opengl != users or other_run[0] == users:
-        raise RuntimeError("a run took another way to the screen than the first")
-    ours, theirs = way(users), way(not users)
-    common.log(f"The window opens at {width}x{height}; as users get it, by the {ours}.")
+        common.log(f"Measuring the window on weston, output {options.screen}...")
+        with weston(env, options.screen, runtime) as (wayland, output):
+            on_wayland = {name: wayland_run(env, wayland, output, options.screen, program, probe)
+                          for name, program in games.items()}
+            bare_gl = bare_window_rss(wayland, [bare, screen_width, screen_height], wait=False)
+            bare_surface = bare_window_rss(dict(wayland, SDL_RENDER_DRIVER="software"),
+                                           [bare, screen_width, screen_height], wait=False)
+    common.log(f"The window opens at {width}x{height}.")
+
+    def beside(results, show):
+        """The same figure of the build beside, for the reference column."""
+        return f"beside it: {show(results['beside'])}; " if "beside" in results else ""
+
+    idle, median, p99, rss = runs[""]
     goal = clear_rss + 2
     common.row("Window, idle CPU in play",
                f"{idle:.1f} % of a core ({common.bar(idle, 0.5, '0.5 %')})",
-               f"busy-polling: {busy[1]:.1f} %")
+               beside(runs, lambda run: f"{run[0]:.1f} %") +
+               f"busy-polling: {busy[0]:.1f} %")
     common.row(f"Window, key to present, fullscreen {options.screen} (median / p99 of 200)",
-               f"{ours}: {median:.2f} / {p99:.2f} ms (p99 {common.bar(p99, 16.7, '16.7 ms')})",
-               f"{theirs}: {other_run[2]:.2f} / {other_run[3]:.2f} ms; "
-               f"busy-polling: {busy[2]:.2f} / {busy[3]:.2f} ms")
+               f"{median:.2f} / {p99:.2f} ms (p99 {common.bar(p99, 16.7, '16.7 ms')})",
+               beside(runs, lambda run: f"{run[1]:.2f} / {run[2]:.2f} ms") +
+               f"busy-polling: {busy[1]:.2f} / {busy[2]:.2f} ms")
     common.row(f"Window, start to first frame, {width}x{height} (median of {options.runs})",
-               f"{ours}: {starts['users']:.1f} ms",
-               f"{theirs}: {starts['other']:.1f} ms; bare SDL2 window: {starts['clear']:.1f} ms "
-               f"(clear), {starts['texture']:.1f} ms (texture)")
+               f"{starts['']:.1f} ms",
+               beside(starts, lambda start: f"{start:.1f} ms") +
+               f"bare SDL2 window: {starts['clear']:.1f} ms (clear), "
+               f"{starts['texture']:.1f} ms (texture)")
     common.row(f"Window, peak RSS, fullscreen {options.screen}",
-               f"{ours}: {rss:.1f} MiB ({common.bar(rss, goal, f'{goal:.1f} MiB')})",
-               f"{theirs}: {other_run[4]:.1f} MiB; bare SDL2 window: {clear_rss:.1f} MiB; "
-               f"busy-polling: {busy[4]:.1f} MiB")
+               f"{rss:.1f} MiB ({common.bar(rss, goal, f'{goal:.1f} MiB')})",
+               beside(runs, lambda run: f"{run[3]:.1f} MiB") +
+               f"bare SDL2 window: {clear_rss:.1f} MiB; busy-polling: {busy[3]:.1f} MiB")
+    median, p99, rss = on_wayland[""]
+    goal = min(bare_gl, bare_surface) + 2
+    common.row(f"Window on Wayland (weston), key to present, fullscreen {options.screen} "
+               f"(median / p99 of {WAYLAND_KEYS})",
+               f"{median:.2f} / {p99:.2f} ms (p99 {common.bar(p99, 16.7, '16.7 ms')})",
+               beside(on_wayland, lambda run: f"{run[0]:.2f} / {run[1]:.2f} ms") +
+               "weston draws its output in software (most of the time)")
+    common.row(f"Window on Wayland (weston), peak RSS, fullscreen {options.screen}",
+               f"{rss:.1f} MiB ({common.bar(rss, goal, f'{goal:.1f} MiB')})",
+               beside(on_wayland, lambda run: f"{run[2]:.1f} MiB") +
+               f"bare SDL2 window: {bare_gl:.1f} MiB (OpenGL), {bare_surface:.1f} MiB "
+               "(software renderer, on the window surface)")
     return 0
 
 

@@ -1,11 +1,13 @@
 #include "console/window/start_bound.h"
 
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string_view>
-#include <vector>
+
+#include "console/program_arguments.h"
 
 extern char** environ;
 
@@ -17,14 +19,29 @@ namespace {
 // child or a later run never takes it for its own.
 constexpr const char* GaveUpVariable = "QUORBEL_WINDOW_GAVE_UP";
 
+// The path the program was started by, kept by the kernel for it: the way to start it again
+// where /proc is not mounted.
+const char* startedAs() {
+    return reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+}
+
 }  // namespace
 
-StartBound::StartBound(std::chrono::milliseconds limit, std::string note,
+StartBound::StartBound(std::chrono::milliseconds limit, std::string failed,
                        const sigset_t& signalMask)
-    : note_(std::move(note)), signalMask_(signalMask) {
+    : failed_(std::move(failed)),
+      signalMask_(signalMask),
+      mark_(std::string(GaveUpVariable) + "=" + std::to_string(::getpid())) {
     // SDL's video start runs with standard error on /dev/null (window_video.cpp), and may be
-    // where the start waits: the note and the program started again get this one.
+    // where the start waits: the program started again gets this one.
     stderr_ = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+    for (const char* argument : programArguments()) {
+        arguments_.push_back(const_cast<char*>(argument));
+    }
+    if (arguments_.empty() && startedAs()) {
+        arguments_.push_back(const_cast<char*>(startedAs()));
+    }
+    arguments_.push_back(nullptr);
     watch_ = std::thread([this, limit] {
         std::unique_lock lock(mutex_);
         if (!stopped_.wait_for(lock, limit, [this] { return done_; })) {
@@ -59,38 +76,24 @@ void StartBound::startAgain() {
     if (stderr_ >= 0) {
         ::dup2(stderr_, 2);
     }
-    [[maybe_unused]] ssize_t written = ::write(2, note_.data(), note_.size());
-    // The arguments as the program got them, NUL-separated.
-    std::string line;
-    int file = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
-    char chunk[4096];
-    ssize_t got = 0;
-    while (file >= 0 && (got = ::read(file, chunk, sizeof chunk)) > 0) {
-        line.append(chunk, std::size_t(got));
-    }
-    if (file >= 0) {
-        ::close(file);
-    }
-    std::vector<char*> arguments;
-    for (std::size_t at = 0; at < line.size(); at += std::string_view(&line[at]).size() + 1) {
-        arguments.push_back(&line[at]);
-    }
-    arguments.push_back(nullptr);
-    std::string mark = std::string(GaveUpVariable) + "=" + std::to_string(::getpid());
     std::vector<char*> environment;
     for (char** entry = environ; *entry; ++entry) {
         if (!std::string_view(*entry).starts_with(std::string(GaveUpVariable) + "=")) {
             environment.push_back(*entry);
         }
     }
-    environment.push_back(mark.data());
+    environment.push_back(mark_.data());
     environment.push_back(nullptr);
     // The new program keeps this thread's mask: the one the process was started with.
     ::pthread_sigmask(SIG_SETMASK, &signalMask_, nullptr);
-    if (arguments.size() > 1) {
-        ::execve("/proc/self/exe", arguments.data(), environment.data());
+    if (arguments_.size() > 1) {
+        ::execve("/proc/self/exe", arguments_.data(), environment.data());
+        if (const char* path = startedAs()) {
+            ::execve(path, arguments_.data(), environment.data());
+        }
     }
-    ::_exit(1);  // the note said why
+    [[maybe_unused]] ssize_t written = ::write(2, failed_.data(), failed_.size());
+    ::_exit(1);
 }
 
 }  // namespace console

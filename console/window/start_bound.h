@@ -3,7 +3,8 @@
 // stops answering then would keep any of them waiting for ever, deep inside Xlib or libwayland,
 // where nothing can get the waiting thread out. Past the bound the program starts again in
 // place (same process, arguments and descriptors; nothing has been read or shown by then),
-// told to go on without a window, as it does after a display that never answered.
+// told to go on without a window, as it does after a display that never answered. What the
+// start again needs is ready from the bound's start: it reads nothing then and opens no file.
 #pragma once
 
 #include <signal.h>
@@ -13,14 +14,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace console {
 
 class StartBound {
   public:
-    // Starts the clock: unless this is destroyed within `limit`, `note` goes to standard error
-    // and the program starts again, with `signalMask` as its signal mask.
-    StartBound(std::chrono::milliseconds limit, std::string note, const sigset_t& signalMask);
+    // Starts the clock: unless this is destroyed within `limit`, the program starts again, with
+    // `signalMask` as its signal mask; should it not start, `failed` goes to standard error and
+    // the process ends with status 1.
+    StartBound(std::chrono::milliseconds limit, std::string failed, const sigset_t& signalMask);
     // Stops the clock.
     ~StartBound();
     StartBound(const StartBound&) = delete;
@@ -33,9 +36,11 @@ class StartBound {
   private:
     [[noreturn]] void startAgain();
 
-    std::string note_;
+    std::string failed_;
     sigset_t signalMask_{};
-    int stderr_ = -1;  // standard error as it was at the start
+    int stderr_ = -1;               // standard error as it was at the start
+    std::vector<char*> arguments_;  // the program's, null-terminated
+    std::string mark_;              // the variable that tells the program started again
     std::mutex mutex_;
     std::condition_variable stopped_;
     bool done_ = false;

@@ -88,11 +88,11 @@ void handleEvent(const SDL_Event& event, WindowState& state, KeySink& keys) {
                 keys.key(key);
             }
             break;
+        // Where SDL keeps the framebuffer in a renderer's texture (no framebuffer of the video
+        // driver's own), that texture's contents or device were lost.
         case SDL_RENDER_TARGETS_RESET:
-            state.picture->contentsLost();
-            break;
         case SDL_RENDER_DEVICE_RESET:
-            state.picture->deviceLost();
+            state.picture->markDirty();
             break;
         default:
             break;

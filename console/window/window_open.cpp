@@ -59,6 +59,22 @@ void nameWindowClass() {
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
 }
 
+bool onWayland() {
+    const char* driver = sdl.GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
+// Where the video driver has a framebuffer of its own (X11's is plain memory sent with XShm),
+// that one, not a texture that SDL would otherwise put behind it with an OpenGL renderer. Other
+// drivers (Wayland) have none, and SDL then makes the framebuffer a renderer's texture itself.
+// SDL_FRAMEBUFFER_ACCELERATION, if the user set it, still wins.
+void keepFramebufferPlain() {
+    const char* driver = sdl.GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+        sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+}
+
 // A window manager that answers a request for its frame's size does so at once.
 constexpr std::chrono::milliseconds FrameLimit{200};
 
@@ -71,7 +87,8 @@ bool openWindow(WindowState& state) {
     }
     PixelSize workArea{usable.w, usable.h};
     int scale = openingScale(workArea, {});
-    // Hidden until the renderer exists: making a renderer can re-create the window.
+    // Hidden until its framebuffer exists: SDL may make a renderer for it, which can re-create
+    // the window.
     state.window = sdl.CreateWindow(
         "Quorbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
         ScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -91,11 +108,17 @@ bool openWindow(WindowState& state) {
         }
         return false;
     }
-    // Before the window is shown: on X11 SDL also moves and resizes the window to the
-    // geometry it last knew, which would undo a move or resize made since.
-    // Smaller, the picture would be shrunk and lose the board's lines.
-    sdl.SetWindowMinimumSize(state.window, ScreenWidth, ScreenHeight);
+    // Smaller, the picture would be shrunk and lose the board's lines: a window manager holds
+    // the minimum, or (a tiling one) gives a smaller window all the same, where the picture is
+    // shrunk whole. On Wayland SDL 2 would hold it itself against the compositor, drawing a
+    // 640-pixel picture into a narrower tile, which the compositor cuts; so there the window
+    // has none. Before the window is shown: on X11 SDL also moves and resizes the window to
+    // the geometry it last knew, which would undo a move or resize made since.
+    if (!onWayland()) {
+        sdl.SetWindowMinimumSize(state.window, ScreenWidth, ScreenHeight);
+    }
     setIcon(state.window);
+    dropTransientFor(sdl.GetWindowID(state.window));
     sdl.ShowWindow(state.window);  // text input is on from SDL's start
     return true;
 }
@@ -152,9 +175,13 @@ std::string displayName(DisplayProbe::Kind kind) {
     return name && *name ? name : kind == DisplayProbe::Kind::X11 ? "" : "wayland-0";
 }
 
-std::string silentNote(DisplayProbe::Kind kind, std::chrono::seconds limit) {
+std::string silentDisplay(DisplayProbe::Kind kind, std::chrono::seconds limit) {
     return "quorbel: the display " + displayName(kind) + " did not answer within " +
-           std::to_string(limit.count()) + " seconds; going on without a window\n";
+           std::to_string(limit.count()) + " seconds";
+}
+
+std::string silentNote(DisplayProbe::Kind kind, std::chrono::seconds limit) {
+    return silentDisplay(kind, limit) + "; going on without a window\n";
 }
 
 constexpr std::chrono::seconds AnswerLimit{5};
@@ -166,16 +193,21 @@ constexpr std::chrono::seconds CloseLimit{2};
 }  // namespace
 
 std::unique_ptr<Presenter> makeWindowPresenter() {
-    // SDL, and all it links, is loaded only where a display may be found; a start that gave up
-    // on the display does not try it again.
-    if (StartBound::gaveUp() || !displayMayExist()) {
+    DisplayProbe::Kind kind = triesX11() ? DisplayProbe::Kind::X11 : DisplayProbe::Kind::Wayland;
+    // A start that gave up on the display (started again by the bound below) says so, once it
+    // is sure to go on, and does not try the display again.
+    if (StartBound::gaveUp()) {
+        std::fputs(silentNote(kind, AnswerLimit).c_str(), stderr);
+        return nullptr;
+    }
+    // SDL, and all it links, is loaded only where a display may be found.
+    if (!displayMayExist()) {
         return nullptr;
     }
     // Before any thread is started (SDL's, the display's, OpenGL's), so that all leave the
     // signals to it.
     auto signals = std::make_unique<StopSignals>();
     DisplayProbe probe;
-    DisplayProbe::Kind kind = triesX11() ? DisplayProbe::Kind::X11 : DisplayProbe::Kind::Wayland;
     if (kind == DisplayProbe::Kind::X11 || triesWayland()) {
         probe.start(kind);  // while SDL loads
     }
@@ -189,22 +221,20 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
     }
     // The display answered the check; SDL's own connections, until the first frame, are held
     // to the same limit.
-    auto bound = std::make_unique<StartBound>(AnswerLimit, silentNote(kind, AnswerLimit),
-                                              signals->maskBefore());
-    // Sharp pixels whatever the user's settings say; a puzzle left open may let the screen
-    // saver start; the signals are taken care of above.
-    sdl.SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
+    auto bound = std::make_unique<StartBound>(
+        AnswerLimit,
+        silentDisplay(kind, AnswerLimit) + ", and the program could not start again without it\n",
+        signals->maskBefore());
+    // A puzzle left open may let the screen saver start; the signals are taken care of above.
     sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The framebuffer as plain memory sent to the display (XShm on X11), not a texture that
-    // SDL would put behind it with an OpenGL renderer; SDL_FRAMEBUFFER_ACCELERATION still wins.
-    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     nameWindowClass();
     if (!startVideo()) {
         unloadSdl();
         return nullptr;
     }
+    keepFramebufferPlain();
     WindowState state;
     if (!openWindow(state)) {
         stopVideo();
@@ -213,9 +243,8 @@ std::unique_ptr<Presenter> makeWindowPresenter() {
     }
     state.starting = std::move(bound);
     // The display the window is on, for the note should it not let the window close.
-    std::string shownOn = displayName(::strcasecmp(sdl.GetCurrentVideoDriver(), "wayland") == 0
-                                          ? DisplayProbe::Kind::Wayland
-                                          : DisplayProbe::Kind::X11);
+    std::string shownOn =
+        displayName(onWayland() ? DisplayProbe::Kind::Wayland : DisplayProbe::Kind::X11);
     state.displayFd = displayConnection(sdl.GetWindowID(state.window));
     state.personAtWindow = personAtWindow(0, 1, 2);
     if (::pipe2(state.wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {

@@ -1,48 +1,74 @@
 #include "console/window/window_picture.h"
 
-#include <strings.h>
+#include <array>
+#include <cstdint>
 
-#include "console/window/framebuffer_picture.h"
-#include "console/window/texture_picture.h"
+#include "console/palette.h"
+#include "console/picture_layout.h"
+#include "console/window/window_scaling.h"
 #include "console/window/window_sdl.h"
 
 namespace console {
 
-namespace {
-
-bool isSoftware(const char* renderDriver) {
-    return renderDriver && ::strcasecmp(renderDriver, "software") == 0;
+WindowPicture::WindowPicture(SDL_Window* window, const SDL_Surface& surface) : window_(window) {
+    pages_.start(surface.pixels, std::size_t(surface.pitch) * surface.h);
 }
 
-}  // namespace
+// Draws what changed and puts only that on the screen; the whole window when it is due.
+void WindowPicture::show(const Frame& frame) {
+    bool whole = wholeDue_;
+    if (!whole && frame.version == shownVersion_) {
+        return;
+    }
+    pages_.wait();
+    SDL_Surface* surface = sdl.GetWindowSurface(window_);  // new after a resize
+    if (!surface || surface->format->BytesPerPixel != 4) {
+        wholeDue_ = true;  // again at the next show
+        return;
+    }
+    shownVersion_ = frame.version;
+    wholeDue_ = false;
+    Rect picture = pictureRect(surface->w, surface->h, fill_);
+    placedIn_ = PixelSize{surface->w, surface->h};
+    filled_ = fill_;
+    const SDL_PixelFormat& format = *surface->format;
+    PixelTarget target{
+        static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+        // Pixels that are four 8-bit channels can be blended byte by byte.
+        format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0 && format.Rshift % 8 == 0 &&
+            format.Gshift % 8 == 0 && format.Bshift % 8 == 0};
+    if (whole) {
+        // A new framebuffer after a resize may have another pixel format.
+        for (std::size_t i = 0; i < VgaPalette.size(); ++i) {
+            Rgb rgb = VgaPalette[i];
+            colors_[i] = sdl.MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
+        }
+        if (picture.left != 0 || picture.top != 0 || picture.right != surface->w ||
+            picture.bottom != surface->h) {
+            sdl.FillRect(surface, nullptr, colors_[0]);  // black bars
+        }
+        drawScaled(frame.pixels, WholeScreen, picture, target, colors_);
+        if (sdl.UpdateWindowSurface(window_) != 0) {
+            wholeDue_ = true;
+        }
+        return;
+    }
+    Rect drawn = drawScaled(frame.pixels, frame.changed, picture, target, colors_);
+    if (drawn.empty()) {
+        return;
+    }
+    SDL_Rect rect{drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top};
+    if (sdl.UpdateWindowSurfaceRects(window_, &rect, 1) != 0) {
+        wholeDue_ = true;
+    }
+}
 
-// SDL's software renderer would scale the texture into the window's framebuffer with a
-// general-purpose stretch and keep the texture besides, so the picture is drawn into the
-// framebuffer directly there instead: the same pixels for a fraction of the time and memory.
-// That is also the way unless a renderer is asked for by name: an OpenGL renderer holds far
-// more memory and, drawing the whole window for every key, is slower to show one (figures in
-// docs/window.md).
 std::unique_ptr<WindowPicture> openPicture(SDL_Window* window) {
-    const char* asked = sdl.GetHint(SDL_HINT_RENDER_DRIVER);
-    bool framebufferFirst = !asked || !*asked || isSoftware(asked);
-    if (!framebufferFirst) {
-        SDL_Renderer* renderer = sdl.CreateRenderer(window, -1, 0);
-        if (!renderer) {
-            return nullptr;
-        }
-        SDL_RendererInfo info{};
-        if (sdl.GetRendererInfo(renderer, &info) != 0 ||
-            (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
-            return makeTexturePicture(renderer);
-        }
-        sdl.DestroyRenderer(renderer);  // SDL fell back to its software one
+    SDL_Surface* surface = sdl.GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) {
+        return nullptr;
     }
-    if (auto framebuffer = makeFramebufferPicture(window)) {
-        return framebuffer;
-    }
-    // No framebuffer to draw into (a video driver may offer none): the texture after all.
-    SDL_Renderer* renderer = sdl.CreateRenderer(window, -1, 0);
-    return renderer ? makeTexturePicture(renderer) : nullptr;
+    return std::make_unique<WindowPicture>(window, *surface);
 }
 
 }  // namespace console

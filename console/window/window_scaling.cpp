@@ -14,43 +14,23 @@ int firstShowing(int at, int size, int length) {
     return (at * size + length - 1) / length;
 }
 
-// Columns [left, right) of a picture drawn at a whole `Scale`, from screen row `from`.
-template <int Scale>
-void drawWholeScaleRow(const std::uint8_t* from, int left, int right, std::uint32_t* to,
-                       const std::array<std::uint32_t, 16>& colors) {
-    int x = left;
-    // A part-covered screen pixel at the left end, then whole ones, then one at the right end.
-    for (; x < right && x % Scale != 0; ++x) {
-        *to++ = colors[from[x / Scale] & 15];
-    }
-    for (; x + Scale <= right; x += Scale) {
-        std::uint32_t color = colors[from[x / Scale] & 15];
-        for (int i = 0; i < Scale; ++i) {
-            *to++ = color;
-        }
-    }
-    for (; x < right; ++x) {
-        *to++ = colors[from[x / Scale] & 15];
-    }
-}
-
-// Columns [left, right) of a picture `pictureWidth` pixels wide, from screen row `from`.
+// Columns [left, right) of a picture `pictureWidth` pixels wide, from screen row `from`. At a
+// whole scale each screen pixel's colour is looked up once for the run of pixels that show it.
 void drawRow(const std::uint8_t* from, int left, int right, int pictureWidth, std::uint32_t* to,
              const std::array<std::uint32_t, 16>& colors) {
-    switch (pictureWidth) {
-        case ScreenWidth:
-            return drawWholeScaleRow<1>(from, left, right, to, colors);
-        case ScreenWidth * 2:
-            return drawWholeScaleRow<2>(from, left, right, to, colors);
-        case ScreenWidth * 3:
-            return drawWholeScaleRow<3>(from, left, right, to, colors);
-        case ScreenWidth * 4:
-            return drawWholeScaleRow<4>(from, left, right, to, colors);
-        default:
-            break;
+    if (pictureWidth % ScreenWidth != 0) {  // shrunk
+        for (int x = left; x < right; ++x) {
+            *to++ = colors[from[x * ScreenWidth / pictureWidth] & 15];
+        }
+        return;
     }
-    for (int x = left; x < right; ++x) {  // shrunk, or a scale above 4
-        *to++ = colors[from[x * ScreenWidth / pictureWidth] & 15];
+    int scale = pictureWidth / ScreenWidth;
+    for (int x = left; x < right;) {
+        std::uint32_t color = colors[from[x / scale] & 15];
+        int end = std::min((x / scale + 1) * scale, right);
+        for (; x < end; ++x) {
+            *to++ = color;
+        }
     }
 }
 

@@ -13,19 +13,13 @@ namespace console {
 // clang-format off
 #define QUORBEL_SDL_FUNCTIONS(X) \
     X(CreateRGBSurfaceWithFormatFrom) \
-    X(CreateRenderer) \
-    X(CreateTexture) \
     X(CreateWindow) \
-    X(DestroyRenderer) \
-    X(DestroyTexture) \
     X(DestroyWindow) \
     X(FillRect) \
     X(FreeSurface) \
     X(GetCurrentVideoDriver) \
     X(GetDisplayUsableBounds) \
     X(GetHint) \
-    X(GetRendererInfo) \
-    X(GetRendererOutputSize) \
     X(GetWindowFlags) \
     X(GetWindowFromID) \
     X(GetWindowID) \
@@ -33,7 +27,6 @@ namespace console {
     X(GetWindowSurface) \
     X(HasEvents) \
     X(InitSubSystem) \
-    X(LockTexture) \
     X(MapRGB) \
     X(PollEvent) \
     X(PumpEvents) \
@@ -41,21 +34,13 @@ namespace console {
     X(Quit) \
     X(QuitSubSystem) \
     X(RegisterEvents) \
-    X(RenderClear) \
-    X(RenderCopy) \
-    X(RenderPresent) \
     X(SetHint) \
-    X(SetHintWithPriority) \
-    X(SetRenderDrawColor) \
-    X(SetRenderTarget) \
-    X(SetTextureScaleMode) \
     X(SetWindowFullscreen) \
     X(SetWindowIcon) \
     X(SetWindowMinimumSize) \
     X(SetWindowPosition) \
     X(SetWindowSize) \
     X(ShowWindow) \
-    X(UnlockTexture) \
     X(UpdateWindowSurface) \
     X(UpdateWindowSurfaceRects) \
     X(WaitEvent)

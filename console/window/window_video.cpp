@@ -171,6 +171,7 @@ struct X11Window {
     decltype(&XSendEvent) sendEvent = nullptr;
     decltype(&XFlush) flush = nullptr;
     decltype(&XFree) freeData = nullptr;
+    decltype(&XDeleteProperty) deleteProperty = nullptr;
 
     // The 32-bit values of a window's property (none when it is not there).
     std::vector<unsigned long> property(Window of, const char* name, Atom type) const {
@@ -222,9 +223,11 @@ std::optional<X11Window> x11Window(std::uint32_t windowId) {
     found.sendEvent = reinterpret_cast<decltype(&XSendEvent)>(::dlsym(x11, "XSendEvent"));
     found.flush = reinterpret_cast<decltype(&XFlush)>(::dlsym(x11, "XFlush"));
     found.freeData = reinterpret_cast<decltype(&XFree)>(::dlsym(x11, "XFree"));
+    found.deleteProperty =
+        reinterpret_cast<decltype(&XDeleteProperty)>(::dlsym(x11, "XDeleteProperty"));
     ::dlclose(x11);  // SDL holds it as long as it uses it
     if (!found.internAtom || !found.getProperty || !found.sendEvent || !found.flush ||
-        !found.freeData) {
+        !found.freeData || !found.deleteProperty) {
         return std::nullopt;
     }
     return found;
@@ -274,6 +277,13 @@ PixelSize frameSize(std::uint32_t windowId, std::chrono::milliseconds limit) {
         // In short steps: Xlib may have read the change's event along with a reply.
         pollfd watch{ConnectionNumber(x11->display), POLLIN, 0};
         ::poll(&watch, 1, int(std::min<std::chrono::milliseconds::rep>(left.count(), 10)));
+    }
+}
+
+void dropTransientFor(std::uint32_t windowId) {
+    if (std::optional<X11Window> x11 = x11Window(windowId)) {
+        x11->deleteProperty(x11->display, x11->window, XA_WM_TRANSIENT_FOR);
+        x11->flush(x11->display);
     }
 }
 

@@ -30,6 +30,12 @@ std::optional<bool> managerFullscreen(std::uint32_t windowId);
 // to `limit`; zero where there is no window manager to ask, or no answer.
 PixelSize frameSize(std::uint32_t windowId, std::chrono::milliseconds limit);
 
+// Makes the window with this SDL window id a main window of its own, not one transient for the
+// root window, as SDL 2 marks it on X11 (WM_TRANSIENT_FOR): tiling window managers (bspwm, dwm,
+// herbstluftwm) float such a window, and some do not focus it. Before the window is shown,
+// since a window manager reads it when the window is mapped.
+void dropTransientFor(std::uint32_t windowId);
+
 // Stops what startVideo started.
 void stopVideo();
 

@@ -28,4 +28,4 @@ def case_flood(tools, x):
 
 
 if __name__ == "__main__":
-    sys.exit(window_e2e.run_case("flood", case_flood, False, "default", *sys.argv[1:4], None))
+    sys.exit(window_e2e.run_case("flood", case_flood, False, *sys.argv[1:4], None))

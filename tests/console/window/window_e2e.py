@@ -6,14 +6,14 @@ Usage: window_e2e.py CASE QUORBEL REPLAY PROBE ICON
 Keys and clicks go in through xdotool (the X test extension, as from a keyboard and a mouse);
 what the window shows is read back with window_probe and compared, pixel for pixel after
 undoing the whole scale, with quorbel-replay's picture of the same keys. ICON is the desktop's
-128×128 icon, which the window's own icon must be. Most cases run twice: as CASE.default,
-with none of SDL's variables set, as users run the game (the picture drawn into the window's
-framebuffer), and as CASE.opengl, with SDL_RENDER_DRIVER=opengl (the picture as a texture
-that Mesa's OpenGL scales, in software). Every wait polls for the expected state until a
-deadline; nothing sleeps for a fixed time.
+128×128 icon, which the window's own icon must be. None of SDL's variables is set, as users run
+the game. Every wait polls for the expected state until a deadline; nothing sleeps for a fixed
+time.
 """
 
+import json
 import os
+import resource
 import shutil
 import signal
 import socket
@@ -44,22 +44,31 @@ def wait_until(what, attempt, deadline=DEADLINE):
     return waiting.wait_until(what, attempt, deadline, POLL)
 
 
-# The window managers the cases run under: each one's command, and files for its home. evilwm's
-# default font needs xfonts-base, and "fixed" is built into every X server; fluxbox would set its
-# wallpaper with a helper that fails here and leaves a message window of its own behind.
+# The window managers the cases run under: each one's command ("{home}" standing for its home),
+# and files for its home (a script where the text starts with "#!"). evilwm's default font needs
+# xfonts-base, and "fixed" is built into every X server; fluxbox would set its wallpaper with a
+# helper that fails here and leaves a message window of its own behind. herbstluftwm, a tiling
+# one, gets the rule of its default settings that matters here (new windows take the focus),
+# without the panel those start, and marks when it has read them.
+HERBSTLUFTWM_START = """#!/bin/sh
+herbstclient rule focus=on
+herbstclient new_attr bool my_quorbel_ready true
+"""
 WINDOW_MANAGERS = {"evilwm": (["evilwm", "-fn", "fixed"], {}), "openbox": (["openbox"], {}),
                    "fluxbox": (["fluxbox"], {".fluxbox/overlay": "background: none\n"}),
-                   "icewm": (["icewm"], {})}
+                   "icewm": (["icewm"], {}),
+                   "herbstluftwm": (["herbstluftwm", "--autostart", "{home}/autostart"],
+                                    {"autostart": HERBSTLUFTWM_START})}
 
 
 class XServer:
     """Xvfb on a free display number (it picks one itself), optionally with a window manager
     (one of WINDOW_MANAGERS, or evilwm for True)."""
 
-    def __init__(self, tmp, window_manager=False, renderer="default", screen=SCREEN):
+    def __init__(self, tmp, window_manager=False, screen=SCREEN):
         self.process = self.window_manager = None
-        self.renderer = renderer
         self.screen = screen
+        self.tiling = False
         try:
             self._start(tmp, "evilwm" if window_manager is True else window_manager)
         except BaseException:
@@ -71,25 +80,32 @@ class XServer:
                                                 deadline=DEADLINE,
                                                 stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
         self.env = xvfb.environment(self.display)
-        if self.renderer != "default":
-            self.env["SDL_RENDER_DRIVER"] = self.renderer
         if window_manager:
             # A home of its own, where fluxbox and icewm write their first settings.
             home = os.path.join(tmp, "home")
             command, files = WINDOW_MANAGERS[window_manager]
             for name, text in files.items():
-                os.makedirs(os.path.dirname(os.path.join(home, name)), exist_ok=True)
-                with open(os.path.join(home, name), "w") as file:
+                path = os.path.join(home, name)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as file:
                     file.write(text)
+                if text.startswith("#!"):
+                    os.chmod(path, 0o755)
             os.makedirs(home, exist_ok=True)
             self.window_manager = processes.start(
-                command, env=dict(self.env, HOME=home),
+                [word.replace("{home}", home) for word in command], env=dict(self.env, HOME=home),
                 stdout=subprocess.DEVNULL, stderr=open(os.path.join(tmp, "wm.log"), "w"))
+            self.tiling = window_manager == "herbstluftwm"
             wait_until("the window manager", self._managed)
 
     def _managed(self, reason):
         # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window,
-        # and the work area it leaves to windows with _NET_WORKAREA.
+        # and the work area it leaves to windows with _NET_WORKAREA; herbstluftwm, which has no
+        # work area, with the mark its start script sets.
+        if self.tiling:
+            out = self.run(["herbstclient", "attr", "my_quorbel_ready"], check=False)
+            reason.append(out.strip())
+            return True if out.strip() == "true" else None
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"],
                        check=False)
         reason.append(out.strip())
@@ -132,7 +148,7 @@ class Game:
                                        stderr=open(self.stderr_path, "w"))
         try:
             self.window = wait_until("the Quorbel window", self._find_window)
-            self._check_renderer()
+            self._check_framebuffer()
             if not x.window_manager:
                 # Without a window manager, focus has to be given, and the whole window must be
                 # on the screen to be read back.
@@ -146,19 +162,18 @@ class Game:
             self.close()
             raise
 
-    def _check_renderer(self):
-        """The picture goes the way the case is about: through Mesa's OpenGL (a DRI driver
-        mapped) when asked for, straight into the framebuffer without it."""
+    def _check_framebuffer(self):
+        """On X11 the picture goes into the window's own framebuffer, plain memory: no OpenGL
+        renderer (Mesa's DRI driver) behind it, which SDL would otherwise make."""
         with open(f"/proc/{self.process.pid}/maps") as maps:
             gl = any(line.rstrip().endswith("_dri.so") for line in maps)
-        check(gl == (self.x.renderer == "opengl"),
-              f"with the {self.x.renderer} renderer a DRI driver is {'' if gl else 'not '}mapped")
+        check(not gl, "an OpenGL driver is mapped: the framebuffer is a renderer's texture")
 
     def _find_window(self, reason):
         check(self.process.poll() is None,
               f"quorbel ended with status {self.process.returncode}: {self.stderr()}")
-        found = self.x.run(["xdotool", "search", "--onlyvisible", "--name", "^Quorbel$"],
-                           check=False).split()
+        found = self.x.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                            str(self.process.pid), "--name", "^Quorbel$"], check=False).split()
         reason.append("no visible window named Quorbel")
         return found[0] if found else None
 
@@ -412,7 +427,7 @@ def case_icon(tools, x):
 
 def case_lost_display(tools, x):
     """The X server dies mid-game: the run ends at once with status 1 and one line that says
-    so, whatever the renderer."""
+    so."""
     game = Game(tools, x)
     try:
         keys = ["1", "Enter", "Right"]
@@ -790,6 +805,39 @@ def case_follow_fullscreen(tools, x):
         game.close()
 
 
+def case_tiled(tools, x):
+    """A tiling window manager tiles the window and focuses it, as any main window: beside
+    another one, each gets half of the screen, the newer one the focus and the keys typed; the
+    picture is at the largest whole scale its tile holds (each tile here holds scale 1 at
+    least, which the title screen's check at the start needs)."""
+    games = []
+    try:
+        for count in (1, 2):
+            games.append(Game(tools, x))
+            game = games[-1]
+            for each in games:
+                floating = x.run(["herbstclient", "attr",
+                                  f"clients.{int(each.window):#x}.floating"])
+                check(floating.strip() == "false", f"window {each.window} of {count} floats")
+
+            def focused(reason):
+                out = x.run(["herbstclient", "attr", "clients.focus.winid"], check=False).strip()
+                reason.append(f"the focus is on {out or 'no window'}")
+                return True if out == f"{int(game.window):#x}" else None
+
+            wait_until(f"the focus on the newest of {count} windows", focused)
+            game.type_tokens(["1"])
+            geometry = x.run(["xdotool", "getwindowgeometry", game.window])
+            width, height = map(int, geometry.split("Geometry:")[1].split()[0].split("x"))
+            check(height < x.screen[1] * 2 // 3 if count == 2 else height > x.screen[1] * 2 // 3,
+                  f"{count} windows, the newest {width}×{height} on {x.screen}")
+            game.expect(["1"], f"the selection screen in a tile of {width}×{height}",
+                        **whole_scale_placement(width, height))
+    finally:
+        for game in games:
+            game.close()
+
+
 def fill_case(opening_scale, fullscreen):
     """The window opens at the largest whole scale that fits the work area with the window
     manager's frame; fullscreen shows `fullscreen`: a whole scale ("scale", N), or the picture
@@ -819,14 +867,13 @@ def fill_case(opening_scale, fullscreen):
                              width=width, height=height)
                 return
             left, top, fill_width, fill_height = fullscreen[1:]
-            exact = [] if x.renderer == "opengl" else ["exact"]
 
             def shown(tokens):
                 def attempt(reason):
                     check(game.process.poll() is None,
                           f"quorbel ended with status {game.process.returncode}: {game.stderr()}")
                     status, out = game.probe("filled", tools.replay_png(tokens), str(left),
-                                             str(top), str(fill_width), str(fill_height), *exact)
+                                             str(top), str(fill_width), str(fill_height), "exact")
                     reason.append(out.strip())
                     return True if status == 0 else None
                 return attempt
@@ -944,26 +991,63 @@ class StallingDisplay(SilentDisplay):
                 pass
 
 
+def no_descriptors_to_spare():
+    """Nine descriptors in all (ulimit -n 9): the start uses them up."""
+    resource.setrlimit(resource.RLIMIT_NOFILE, (9, 9))
+
+
+def without_proc(command):
+    """`command` with /proc hidden (a mount namespace of its own where an empty file system
+    covers it), as where /proc is not mounted."""
+    return ["unshare", "--map-root-user", "--mount", "bash", "-c",
+            'mount -t tmpfs none /proc && exec "$0" "$@"', *command]
+
+
 def case_stalled_connection(tools, x):
     """A display that answers the check's connection, or that and SDL's first, and then no
     more: the game gives the window up after the same 5 s as for a silent display, with the same
-    one line, and goes on headless (keys from standard input)."""
-    for answered in (1, 2):
+    one line, and goes on headless (keys from standard input); so too with few descriptors free
+    or no /proc. Should the program be gone by then, and /proc with it, it cannot start again:
+    it says so, and ends with status 1."""
+    gone = os.path.join(tools.tmp, "quorbel-gone")
+    # (what, connections answered, command, its preparation, the program to remove once stalled)
+    runs = [("one answered", 1, [tools.quorbel], None, None),
+            ("two answered", 2, [tools.quorbel], None, None),
+            ("9 descriptors", 1, [tools.quorbel], no_descriptors_to_spare, None),
+            ("no /proc", 1, without_proc([tools.quorbel]), None, None),
+            ("no /proc, the program gone", 1, without_proc([gone]), None, gone)]
+    if os.environ.get("QUORBEL_SANITIZED") == "1":
+        # AddressSanitizer finds its threads' stacks in /proc, and without it reports faults
+        # that are not there (it says so).
+        runs = runs[:3]
+    for what, answered, command, prepare, remove in runs:
+        if remove:
+            shutil.copy(tools.quorbel, remove)
         stalling = StallingDisplay(x.display, answered)
         try:
             env = dict(x.env, DISPLAY=stalling.display)
+            process = processes.start(command, env=env, stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      preexec_fn=prepare)
             try:
-                done = processes.run([tools.quorbel], env=env, input=b"1\rq",
-                                     capture_output=True, timeout=DEADLINE)
-            except subprocess.TimeoutExpired:
-                raise Failure(f"answered {answered}: quorbel did not end")
-            note = (f"quorbel: the display {stalling.display} did not answer within 5 seconds; "
-                    "going on without a window\n")
-            check(done.returncode == 0 and done.stdout == b"" and done.stderr == note.encode(),
-                  f"answered {answered}: status {done.returncode}, printed {done.stdout!r} "
-                  f"{done.stderr!r}")
-            check(stalling.accepted > answered,
-                  f"answered {answered}: quorbel made no more connections")
+                if remove:
+                    wait_until(f"{what}: a connection held",
+                               lambda reason: True if stalling.accepted > answered else None)
+                    os.remove(remove)
+                try:
+                    out, err = process.communicate(b"1\rq", DEADLINE)
+                except subprocess.TimeoutExpired:
+                    raise Failure(f"{what}: quorbel did not end")
+            finally:
+                processes.stop(process, 0)
+            silent = f"quorbel: the display {stalling.display} did not answer within 5 seconds"
+            if remove:
+                want = (1, silent + ", and the program could not start again without it\n")
+            else:
+                want = (0, silent + "; going on without a window\n")
+            check((process.returncode, err.decode()) == want and out == b"",
+                  f"{what}: status {process.returncode}, printed {out!r} {err!r}")
+            check(stalling.accepted > answered, f"{what}: quorbel made no more connections")
         finally:
             stalling.close()
 
@@ -994,6 +1078,107 @@ class Weston:
 
     def close(self):
         processes.stop(self.process, 10)
+
+
+class Sway:
+    """sway, a tiling Wayland compositor, nested in the X server (wlroots' X11 backend, drawing
+    in software), serving Wayland on a socket of its own; `output` is its output's X window.
+    sway refuses to run as root, so it runs as an ordinary user of a user namespace of its own
+    (whose root is ours)."""
+
+    CONFIG = "output * resolution {width}x{height}\ndefault_border none\nxwayland disable\n"
+
+    def __init__(self, tmp, x, size):
+        self.runtime = os.path.join(tmp, "sway-runtime")
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        config = os.path.join(tmp, "sway.conf")
+        with open(config, "w") as file:
+            file.write(self.CONFIG.format(width=size[0], height=size[1]))
+        self.sway_env = dict(x.env, XDG_RUNTIME_DIR=self.runtime, HOME=tmp, WLR_BACKENDS="x11",
+                             WLR_RENDERER="pixman", SWAYSOCK=os.path.join(self.runtime, "ipc"))
+        self.process = processes.start(
+            ["unshare", "--user", "--map-user=1000", "--map-group=1000", "sway", "--config",
+             config], env=self.sway_env, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(tmp, "sway.log"), "w"))
+        try:
+            socket_name = wait_until("sway's socket", self._socket)
+            self.env = dict(x.env, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=socket_name,
+                            SDL_VIDEODRIVER="wayland")
+            # The one window on the X server, which has no name.
+            self.output = wait_until("sway's output window", lambda reason: ([
+                line.split()[0] for line in x.run(["xwininfo", "-root", "-children"]).splitlines()
+                if line.strip().startswith("0x")] or [None])[0])
+        except BaseException:
+            self.close()
+            raise
+
+    def _socket(self, reason):
+        check(self.process.poll() is None, f"sway ended with status {self.process.returncode}")
+        names = [name for name in os.listdir(self.runtime)
+                 if name.startswith("wayland-") and not name.endswith(".lock")]
+        reason.append("no socket yet")
+        return names[0] if names else None
+
+    def tile(self, pid, reason):
+        """The place of the window of process `pid` on the output (left, top, width, height),
+        as sway tiles it."""
+        done = subprocess.run(["swaymsg", "-t", "get_tree"], env=self.sway_env,
+                              capture_output=True, text=True)
+        nodes = [json.loads(done.stdout)] if done.returncode == 0 else []
+        while nodes:
+            node = nodes.pop()
+            if node.get("pid") == pid:
+                rect, inner = node["rect"], node["window_rect"]
+                return (rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"],
+                        inner["height"])
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        reason.append(f"no window of process {pid} in sway's tree")
+        return None
+
+    def close(self):
+        processes.stop(self.process, 10)
+
+
+def case_wayland_tiled(tools, x):
+    """Under a tiling Wayland compositor (sway) that gives the window a tile narrower than the
+    screen's 640 pixels, beside another: the picture is shown shrunk whole in its tile, as on
+    X11, not cut off."""
+    sway = Sway(tools.tmp, x, (1000, 700))
+    games = []
+    try:
+        for count in (1, 2):
+            games.append(processes.start(
+                [tools.quorbel], env=sway.env, stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(tools.tmp, f"quorbel-{count}.err"), "w")))
+            # The newest window gets its share of the output's width once it is there.
+            wait_until(f"the window of game {count} in a tile of its own", lambda reason: (
+                sway.tile(games[-1].pid, reason) or (0, 0, 1000, 0))[2] <= 1000 // count or None)
+        title = tools.replay_png([])
+        for number, game in enumerate(games, 1):
+            check(game.poll() is None, f"game {number} ended with status {game.returncode}")
+
+            def shown(reason, game=game):
+                place = sway.tile(game.pid, reason)
+                if not place:
+                    return None
+                done = subprocess.run([tools.probe, "shrunk", sway.output, title,
+                                       *map(str, place)], env=x.env, capture_output=True,
+                                      text=True)
+                reason.append(f"in the tile at {place}: {done.stdout.strip()}")
+                return True if done.returncode == 0 else None
+
+            try:
+                wait_until(f"the title shrunk whole into game {number}'s tile", shown)
+            except Failure:
+                shot = os.path.join(tools.keep, "last-output.ppm")
+                subprocess.run([tools.probe, "shot", sway.output, shot], env=x.env)
+                print(f"sway's output kept in {shot}", file=sys.stderr)
+                raise
+    finally:
+        for game in games:
+            processes.stop(game, 0)
+        sway.close()
 
 
 def shows_on(tools, x, window, tokens, reason):
@@ -1080,66 +1265,58 @@ def case_wayland(tools, x):
         weston.close()
 
 
-BOTH = ("default", "opengl")
-
-# name: (case, window manager (None: no X server; True: evilwm), the renderers it runs with[,
-# the screen's size])
+# name: (case, window manager (None: no X server; True: evilwm)[, the screen's size])
 CASES = {
-    "title": (case_title, False, BOTH),
-    "play": (case_play, False, BOTH),
-    "resize": (case_resize, False, BOTH),
-    "fullscreen": (case_fullscreen, True, BOTH),
-    "keypad": (case_keypad, False, BOTH),
-    "burst": (case_burst, False, BOTH),
-    "click_play": (case_click_play, False, BOTH),
-    "click_editor": (case_click_editor, False, BOTH),
-    "min_size": (case_min_size, True, ("default",)),
-    "icon": (case_icon, False, ("default",)),
-    "close_window": (closing_case("window"), False, BOTH),
-    "close_sigterm": (closing_case(signal.SIGTERM), False, BOTH),
-    "close_sigint": (closing_case(signal.SIGINT), False, BOTH),
-    "lost_display": (case_lost_display, False, BOTH),
-    "no_display": (case_no_display, None, (None,)),
-    "silent_display": (case_silent_display, None, (None,)),
-    "signal_at_start": (case_signal_at_start, None, (None,)),
-    "devnull": (case_devnull, False, BOTH),
-    "stdin_stream": (case_stdin_stream, False, BOTH),
-    "record": (case_record, False, ("default",)),
-    "window_class": (case_window_class, False, ("default",)),
-    "stopped_display": (case_stopped_display, False, BOTH),
-    "stalled_connection": (case_stalled_connection, False, ("default",)),
-    "wayland": (case_wayland, False, ("default",), (1280, 1024)),
+    "title": (case_title, False),
+    "play": (case_play, False),
+    "resize": (case_resize, False),
+    "fullscreen": (case_fullscreen, True),
+    "keypad": (case_keypad, False),
+    "burst": (case_burst, False),
+    "click_play": (case_click_play, False),
+    "click_editor": (case_click_editor, False),
+    "min_size": (case_min_size, True),
+    "icon": (case_icon, False),
+    "close_window": (closing_case("window"), False),
+    "close_sigterm": (closing_case(signal.SIGTERM), False),
+    "close_sigint": (closing_case(signal.SIGINT), False),
+    "lost_display": (case_lost_display, False),
+    "no_display": (case_no_display, None),
+    "silent_display": (case_silent_display, None),
+    "signal_at_start": (case_signal_at_start, None),
+    "devnull": (case_devnull, False),
+    "stdin_stream": (case_stdin_stream, False),
+    "record": (case_record, False),
+    "window_class": (case_window_class, False),
+    "stopped_display": (case_stopped_display, False),
+    "stalled_connection": (case_stalled_connection, False),
+    "wayland": (case_wayland, False, (1280, 1024)),
+    "wayland_tiled": (case_wayland_tiled, False, (1280, 1024)),
 }
+CASES["tiled.herbstluftwm"] = (case_tiled, "herbstluftwm", (1400, 1100))
 # The window managers people use: each puts the window in and out of fullscreen by itself.
-for _manager in WINDOW_MANAGERS:
-    CASES[f"follow_fullscreen.{_manager}"] = (case_follow_fullscreen, _manager, ("default",),
-                                              (1600, 1000))
+for _manager in ("evilwm", "openbox", "fluxbox", "icewm"):
+    CASES[f"follow_fullscreen.{_manager}"] = (case_follow_fullscreen, _manager, (1600, 1000))
 # Common screens, under a window manager with a title bar and one with thin borders: the
 # window opens at the largest whole scale the work area holds with the frame; fullscreen fills
 # a screen where the whole scale would leave a fifth or more unused (1366×768: scale 1 would
 # show 62 % of the height), and keeps the whole scale where it leaves less (1600×1000: 96 %).
 for _manager in ("evilwm", "openbox"):
     CASES[f"fill_screen.{_manager}.1366x768"] = (
-        fill_case(1, ("filled", 171, 0, 1024, 768)), _manager, BOTH, (1366, 768))
+        fill_case(1, ("filled", 171, 0, 1024, 768)), _manager, (1366, 768))
     CASES[f"fill_screen.{_manager}.1600x1000"] = (
-        fill_case(2, ("scale", 2)), _manager, ("default",), (1600, 1000))
+        fill_case(2, ("scale", 2)), _manager, (1600, 1000))
 # icewm's task bar leaves 974 rows, too few for 960 and its 29-pixel frame.
-CASES["fill_screen.icewm.1600x1000"] = (fill_case(1, ("scale", 2)), "icewm", ("default",),
-                                        (1600, 1000))
+CASES["fill_screen.icewm.1600x1000"] = (fill_case(1, ("scale", 2)), "icewm", (1600, 1000))
 
 
 def case_names():
-    """CASE.RENDERER for a case that runs with more than one renderer, else CASE."""
-    names = {}
-    for name, (case, window_manager, renderers, *screen) in CASES.items():
-        for renderer in renderers:
-            full = f"{name}.{renderer}" if len(renderers) > 1 else name
-            names[full] = (case, window_manager, renderer or "default",
-                           screen[0] if screen else SCREEN)
-    return names
+    """Each case's name, with what it runs under: (case, window manager, screen)."""
+    return {name: (case, window_manager, screen[0] if screen else SCREEN)
+            for name, (case, window_manager, *screen) in CASES.items()}
 
 
-def run_case(name, case, window_manager, renderer, quorbel, replay, probe, icon, screen=SCREEN):
+def run_case(name, case, window_manager, quorbel, replay, probe, icon, screen=SCREEN):
     """Runs one case on its own X server of `screen`'s size (none when `window_manager` is None,
     with the window manager it names, evilwm for True); 0 when it passes, 1 (files kept) when
     it fails."""
@@ -1150,7 +1327,7 @@ def run_case(name, case, window_manager, renderer, quorbel, replay, probe, icon,
     x = None
     try:
         if window_manager is not None:
-            x = XServer(tmp, window_manager, renderer, screen)
+            x = XServer(tmp, window_manager, screen)
         case(tools, x)
     except Failure as failure:
         print(f"FAIL {name}: {failure}", file=sys.stderr)
@@ -1172,8 +1349,8 @@ def main():
     if len(sys.argv) != 6 or sys.argv[1] not in names:
         print(__doc__, "cases:", " ".join(names), file=sys.stderr)
         return 2
-    case, window_manager, renderer, screen = names[sys.argv[1]]
-    return run_case(sys.argv[1], case, window_manager, renderer, *sys.argv[2:6], screen=screen)
+    case, window_manager, screen = names[sys.argv[1]]
+    return run_case(sys.argv[1], case, window_manager, *sys.argv[2:6], screen=screen)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,9 @@
 //   window_probe shot WINDOW OUT.ppm          the window's pixels as a PPM picture
 //   window_probe match WINDOW EXPECTED.png    is the screen shown at a whole scale, pixel for
 //                                             pixel, with black bars around? (exit 0 if so)
-//   window_probe shrunk WINDOW EXPECTED.png   is it shown shrunk whole into a small window?
+//   window_probe shrunk WINDOW EXPECTED.png [LEFT TOP WIDTH HEIGHT]
+//                                             is it shown shrunk whole into a small window (or
+//                                             that part of the window: a compositor's output)?
 //   window_probe filled WINDOW EXPECTED.png LEFT TOP WIDTH HEIGHT [exact]
 //                                             is the screen shown sharp at that place, at a
 //                                             scale that is not whole, black around it? (each
@@ -31,6 +33,10 @@
 #include "console/palette.h"
 
 namespace {
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;  // half-open
+};
 
 struct Picture {
     int width = 0;
@@ -65,16 +71,18 @@ int channelShift(unsigned long mask) {
     return shift;
 }
 
-Picture capture(Display* display, Window window) {
+// The window's pixels, or those of a part of it.
+Picture capture(Display* display, Window window, const Box* part = nullptr) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
-    XImage* image =
-        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    Box area = part ? *part : Box{0, 0, attributes.width, attributes.height};
+    XImage* image = XGetImage(display, window, area.left, area.top, area.right - area.left,
+                              area.bottom - area.top, AllPlanes, ZPixmap);
     if (!image) {
         std::printf("cannot read the window\n");
         std::exit(2);
     }
-    Picture picture{attributes.width, attributes.height, {}};
+    Picture picture{area.right - area.left, area.bottom - area.top, {}};
     picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height);
     int red = channelShift(image->red_mask);
     int green = channelShift(image->green_mask);
@@ -113,10 +121,6 @@ Picture loadPng(const char* path) {
     }
     return picture;
 }
-
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;  // half-open
-};
 
 std::optional<Box> nonBlackBox(const Picture& picture) {
     Box box{picture.width, picture.height, 0, 0};
@@ -203,9 +207,9 @@ int match(Display* display, Window window, const char* expectedPath) {
 
 // A window smaller than the screen: the picture keeps its 4:3 shape, fills the window one way
 // and is centred the other; each pixel shows a colour from its place in the screen.
-int shrunk(Display* display, Window window, const char* expectedPath) {
+int shrunk(Display* display, Window window, const char* expectedPath, const Box* part) {
     Picture expected = loadPng(expectedPath);
-    Picture shown = capture(display, window);
+    Picture shown = capture(display, window, part);
     int width = shown.width;
     int height = shown.width * expected.height / expected.width;
     if (height > shown.height) {
@@ -408,7 +412,11 @@ int main(int argc, char** argv) {
     } else if (command == "match" && argc == 4) {
         status = match(display, window, argv[3]);
     } else if (command == "shrunk" && argc == 4) {
-        status = shrunk(display, window, argv[3]);
+        status = shrunk(display, window, argv[3], nullptr);
+    } else if (command == "shrunk" && argc == 8) {
+        Box part{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[4]) + std::atoi(argv[6]),
+                 std::atoi(argv[5]) + std::atoi(argv[7])};
+        status = shrunk(display, window, argv[3], &part);
     } else if (command == "filled" && (argc == 8 || argc == 9)) {
         Box place{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[4]) + std::atoi(argv[6]),
                   std::atoi(argv[5]) + std::atoi(argv[7])};
