@@ -1,7 +1,5 @@
 #include "console/terminal/line_presenter.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,32 +10,20 @@
 #include "console/presenter_calls.h"
 #include "console/run.h"
 #include "console/terminal/line_report.h"
-#include "console/terminal/terminal_input.h"
-#include "console/terminal/tty_mode.h"
+#include "console/terminal/terminal_session.h"
 
 namespace console::terminal {
 
 namespace {
 
-class LinePresenter final : public Presenter, private TerminalRequests {
+class LinePresenter final : public TerminalSession {
   public:
-    LinePresenter(int fd, bool ownFd)
-        : fd_(fd), ownFd_(ownFd), interactive_(isTerminal(0) && isTerminal(1)) {
-        // Handlers first, so that from raw mode on a signal puts the terminal back. Nothing is
-        // written that needs undoing: only the settings are put back.
-        installHandlers(fd);
-        // The terminal goes on ending each line as it did, so that a line feed starts a line.
-        input_.open(fd, true);
-    }
-    ~LinePresenter() override { restore(); }
+    // Nothing is written that needs undoing: only the settings are put back. The terminal goes
+    // on ending each line as it did, so that a line feed starts a line.
+    LinePresenter(int fd, bool ownFd) : TerminalSession(fd, ownFd, true), fd_(fd) {}
 
     void pump(const Frame& frame, KeySink& keys, bool mayWait) override {
-        SignalNews news = takeSignals();
-        if (news.stopAsked) {
-            suspendAndResume(false);  // from outside: this process only
-        } else if (news.continued) {
-            resumed(false);  // stopped and continued by someone else
-        }
+        followSignals();
         if (!told_ || told_->version != frame.version || told_->words.clears != frame.clears) {
             ScreenWords words = readScreen(frame, shownBoard());
             say(linesFor(told_ ? &told_->words : nullptr, words));
@@ -45,21 +31,6 @@ class LinePresenter final : public Presenter, private TerminalRequests {
         }
         input_.read(keys, mayWait, *this);
     }
-
-    void restore() override {
-        if (restored_) {
-            return;
-        }
-        restored_ = true;
-        restoreTerminal();
-        uninstallStopHandler();
-        input_.close();
-        if (ownFd_) {
-            ::close(fd_);
-        }
-    }
-
-    bool interactive() const override { return interactive_ && input_.keysFromTerminal(); }
 
   private:
     // Lines that cannot be written leave nobody anything to play by.
@@ -73,10 +44,6 @@ class LinePresenter final : public Presenter, private TerminalRequests {
         endPresenterRun(RunOutcome{false, 1, why});
     }
 
-    void suspend() override { suspendAndResume(true); }
-
-    void quit() override { endProgram(); }
-
     void quitArmed(bool armed) override {
         if (armed) {
             say("Ctrl+C again quits.\n");
@@ -85,30 +52,15 @@ class LinePresenter final : public Presenter, private TerminalRequests {
 
     ScreenPoint pointAt(int, int) const override { return {}; }  // no mouse reports are asked for
 
-    void suspendAndResume(bool group) {
-        if (!suspendProcess(group)) {
-            return;
-        }
-        resumed(true);
-        takeSignals();  // the SIGCONT that woke the process is dealt with
-    }
-
-    // Raw mode again, and the whole screen told again at the next pump: the lines before the
-    // stop may have scrolled away.
-    void resumed(bool ownStop) {
-        reenterRawMode(ownStop);
-        told_.reset();
-    }
+    // The whole screen told again at the next pump: the lines before the stop may have
+    // scrolled away.
+    void resumed() override { told_.reset(); }
 
     struct Told {
         std::uint64_t version = 0;
         ScreenWords words;
     };
     int fd_ = -1;
-    bool ownFd_ = false;
-    bool interactive_ = false;
-    bool restored_ = false;
-    TerminalInput input_;
     std::optional<Told> told_;  // what the lines have told so far
 };
 
