@@ -264,13 +264,15 @@ def keys_during_probe(quorbel, replay_tool):
 
 
 def answers_straddling_the_wait(quorbel, replay_tool):
-    """Answers that begin 130 ms after the start-up questions, the rest of a palette answer
-    30 ms later, past the 150 ms wait (a link with a 150 ms round trip): the answer is finished
+    """Answers that begin 140 ms after the start-up questions, the rest of a palette answer
+    18 ms later, past the 150 ms wait (a link with a 150 ms round trip): the answer is finished
     as an answer, and nothing of it reaches the game as keys (its "1" chose the selection
-    screen, "Puzzle 1"). The palette slot it answers for is set."""
+    screen, "Puzzle 1"). The palette slot it answers for is set. (The rest comes well inside
+    the 50 ms that a sequence waits for its next byte, so that a busy machine, late to write
+    it, still tells the case.)"""
     whole = b"".join(PALETTE[f"\x1b]4;{n};?\x07".encode()] for n in range(16)) + b"\x1b[?62;22c"
     cut = whole.index(b"\x1b]4;1;") + len(b"\x1b]4;")
-    term = FakeTerminal(quorbel, {b"\x1b[c": [(0.130, whole[:cut]), (0.160, whole[cut:])]})
+    term = FakeTerminal(quorbel, {b"\x1b[c": [(0.140, whole[:cut]), (0.158, whole[cut:])]})
     wait_for("the title", lambda: b"Korvane" in term.written())
     term.type(b"3")  # the editor, from the title only
     wait_for("the editor", lambda: b"escape" in term.written())
