@@ -49,6 +49,7 @@ class FakeTerminal:
         processes.watch_pid(pid)  # ended at the driver's exit if a check failed first
         self.lock = threading.Lock()
         self.closed = False
+        self.late = []  # for each answer in pieces: when its query was seen, when each piece went
         threading.Thread(target=self._serve, daemon=True).start()
 
     def _serve(self):
@@ -82,12 +83,15 @@ class FakeTerminal:
 
     def _answer_later(self, pieces):
         start = time.monotonic()
+        sent = []
+        self.late.append((start, sent))
         for seconds, piece in pieces:
             time.sleep(max(0, start + seconds - time.monotonic()))
             try:
                 os.write(self.fd, piece)
             except OSError:
                 return  # the program has ended
+            sent.append(time.monotonic())
 
     def written(self):
         """What the program has written so far (read and answered in the background: a check
@@ -264,21 +268,31 @@ def keys_during_probe(quorbel, replay_tool):
 
 
 def answers_straddling_the_wait(quorbel, replay_tool):
-    """Answers that begin 140 ms after the start-up questions, the rest of a palette answer
-    18 ms later, past the 150 ms wait (a link with a 150 ms round trip): the answer is finished
+    """Answers that begin 125 ms after the start-up questions, the rest of a palette answer
+    32 ms later, past the 150 ms wait (a link with a 150 ms round trip): the answer is finished
     as an answer, and nothing of it reaches the game as keys (its "1" chose the selection
-    screen, "Puzzle 1"). The palette slot it answers for is set. (The rest comes well inside
-    the 50 ms that a sequence waits for its next byte, so that a busy machine, late to write
-    it, still tells the case.)"""
+    screen, "Puzzle 1"). The palette slot it answers for is set. A machine too busy to write
+    the pieces on time (the first after the wait, or the rest past the 50 ms that a sequence
+    waits for its next byte) has not tried the case, and it is tried again."""
     whole = b"".join(PALETTE[f"\x1b]4;{n};?\x07".encode()] for n in range(16)) + b"\x1b[?62;22c"
     cut = whole.index(b"\x1b]4;1;") + len(b"\x1b]4;")
-    term = FakeTerminal(quorbel, {b"\x1b[c": [(0.140, whole[:cut]), (0.158, whole[cut:])]})
-    wait_for("the title", lambda: b"Korvane" in term.written())
-    term.type(b"3")  # the editor, from the title only
-    wait_for("the editor", lambda: b"escape" in term.written())
-    assert b"Puzzle" not in term.written()
-    assert b"\x1b]4;1;rgb:aa/00/00\x1b\\" in term.written()  # VGA red in ANSI slot 1
-    assert term.finish(b"\x03\x03") == 0
+    for _ in range(5):
+        term = FakeTerminal(quorbel, {b"\x1b[c": [(0.125, whole[:cut]), (0.157, whole[cut:])]})
+        wait_for("the title", lambda: b"Korvane" in term.written())
+        # Typed only once the answer is all there: a key typed inside it is part of it.
+        wait_for("both pieces sent", lambda: term.late and len(term.late[0][1]) == 2)
+        seen, (first, rest) = term.late[0]
+        if first - seen < 0.140 and rest - seen > 0.152 and rest - first < 0.046:
+            term.type(b"3")  # the editor, from the title only
+            wait_for("the editor", lambda: b"escape" in term.written())
+            assert b"Puzzle" not in term.written()
+            assert b"\x1b]4;1;rgb:aa/00/00\x1b\\" in term.written()  # VGA red in ANSI slot 1
+            assert term.finish(b"\x03\x03") == 0
+            return
+        term.finish(b"\x03\x03")
+        print(f"the pieces went {first - seen:.3f} and {rest - seen:.3f} s after the query: "
+              "again", flush=True)
+    raise AssertionError("the machine never wrote the pieces on time")
 
 
 def click_far_off(quorbel, replay_tool):
