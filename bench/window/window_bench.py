@@ -11,8 +11,9 @@ The game runs as users get it (no SDL variables set), on a virtual screen of --s
   windows of the same size that present one frame: a clear through SDL's software renderer,
   the leanest SDL2 window, and a streaming texture scaled up through SDL's default renderer);
 - in a fullscreen window (F11, under the evilwm window manager): key-to-present latency over
-  200 keys (median, p99) and peak RSS, beside the bare SDL2 window that presents as the game
-  does (its window surface, opened at the game's size and put in fullscreen by F11);
+  200 keys (median, p99) and peak RSS, beside the peak RSS of the bare SDL2 window that
+  presents as the game does (its window surface, opened at the game's size and put in
+  fullscreen by F11);
 - idle CPU at the play screen for 10 s, beside the same program with the busy-polling shim
   preloaded (its own waits turned into checks, so it never sleeps);
 - on Wayland (weston nested in the X server through its X11 backend, as the tests run it,
@@ -48,7 +49,7 @@ FRAMEBUFFER = {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": 
 PLAIN_SURFACE = {"SDL_FRAMEBUFFER_ACCELERATION": "0"}
 # Keys on Wayland, where each takes tens of milliseconds: fewer, so that bench/run keeps within
 # its budget.
-WAYLAND_KEYS = 100
+WAYLAND_KEYS = 60
 
 
 def wait_for_window(env, process, name="Quorbel"):
@@ -100,10 +101,10 @@ def latency(env, probe, window, keys=200):
     return statistics.median(latencies), p99, out.count("late")
 
 
-def fullscreen_run(env, command, probe, screen, idle_seconds=0, name="Quorbel"):
+def fullscreen_run(env, command, probe, screen, idle_seconds=0, name="Quorbel", keys=200):
     """One run in a fullscreen window at the play screen (the bare window takes only F11 of the
     keys that bring the game there): idle CPU (%, over `idle_seconds`, if any), key-to-present
-    median and p99 (ms), peak RSS (MiB)."""
+    median and p99 (ms, over `keys` keys, if any), peak RSS (MiB)."""
     process = common.processes.start(command, env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -119,7 +120,7 @@ def fullscreen_run(env, command, probe, screen, idle_seconds=0, name="Quorbel"):
             started = time.monotonic()
             time.sleep(idle_seconds)
             idle = 100 * (common.cpu_seconds(process.pid) - before) / (time.monotonic() - started)
-        median, p99, _ = latency(env, probe, name)
+        median, p99, _ = latency(env, probe, name, keys) if keys else (None, None, 0)
         return idle, median, p99, common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
@@ -238,8 +239,9 @@ def main():
             runs = {name: fullscreen_run(env, [program], probe, options.screen, 10)
                     for name, program in games.items()}
             busy = fullscreen_run(dict(env, LD_PRELOAD=shim), [game], probe, options.screen, 10)
+            # Its peak only (its keys would cost the report's budget some seconds).
             bare_run = fullscreen_run(dict(env, **PLAIN_SURFACE), surface, probe, options.screen,
-                                      name="bare")
+                                      name="bare", keys=0)
         common.log(f"Measuring the window on weston, output {options.screen}...")
         with weston(env, options.screen, runtime) as (wayland, output):
             on_wayland = {name: wayland_run(env, wayland, output, options.screen, [program],
@@ -262,7 +264,6 @@ def main():
     common.row(f"Window, key to present, fullscreen {options.screen} (median / p99 of 200)",
                f"{median:.2f} / {p99:.2f} ms (p99 {common.bar(p99, 16.7, '16.7 ms')})",
                beside(runs, lambda run: f"{run[1]:.2f} / {run[2]:.2f} ms") +
-               f"bare SDL2 window: {bare_run[1]:.2f} / {bare_run[2]:.2f} ms; "
                f"busy-polling: {busy[1]:.2f} / {busy[2]:.2f} ms")
     common.row(f"Window, start to first frame, {width}x{height} (median of {options.runs})",
                f"{starts['']:.1f} ms",
