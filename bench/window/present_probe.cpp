@@ -7,7 +7,8 @@
 //                                              WINDOW (its name, or its X id as a number),
 //                                              each after the previous one's picture arrived;
 //                                              prints each key's milliseconds until the
-//                                              window's next picture
+//                                              window's next picture, or "late" for a key
+//                                              whose picture has not come within a second
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -103,12 +104,16 @@ int firstFrame(char** command) {
     return 0;
 }
 
-// Reads the events of the screen until none has come for a while.
-void settle(const Watch& watch) {
-    constexpr int QuietMs = 10;
-    XSync(watch.display, False);
+// Whether an event comes from the X server within `ms` milliseconds.
+bool eventWithin(const Watch& watch, int ms) {
     pollfd connection{ConnectionNumber(watch.display), POLLIN, 0};
-    while (XPending(watch.display) || poll(&connection, 1, QuietMs) > 0) {
+    return XPending(watch.display) || poll(&connection, 1, ms) > 0;
+}
+
+// Reads the events of the screen until none has come for `quietMs`.
+void settle(const Watch& watch, int quietMs = 10) {
+    XSync(watch.display, False);
+    while (eventWithin(watch, quietMs)) {
         while (XPending(watch.display)) {
             XEvent event;
             XNextEvent(watch.display, &event);
@@ -166,6 +171,16 @@ int latency(const char* name, int count) {
         XFlush(watch.display);
         double sent = nowMs();
         for (;;) {
+            if (!eventWithin(watch, 1000)) {
+                // weston nested in the X server now and then holds a key back until the next
+                // input (the second key of a run, for tens of seconds, with a bare SDL2 window
+                // as well): a move of the pointer hands it on, and its picture is let arrive.
+                std::printf("late\n");
+                XTestFakeRelativeMotionEvent(watch.display, 1, 0, CurrentTime);
+                XTestFakeRelativeMotionEvent(watch.display, -1, 0, CurrentTime);
+                settle(watch, 200);
+                break;
+            }
             XEvent event;
             XNextEvent(watch.display, &event);
             if (event.type != watch.damageEvent + XDamageNotify) {

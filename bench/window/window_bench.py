@@ -11,20 +11,22 @@ The game runs as users get it (no SDL variables set), on a virtual screen of --s
   windows of the same size that present one frame: a clear through SDL's software renderer,
   the leanest SDL2 window, and a streaming texture scaled up through SDL's default renderer);
 - in a fullscreen window (F11, under the evilwm window manager): key-to-present latency over
-  200 keys (median, p99) and peak RSS, beside the peak RSS of the bare window that presents a
-  clear at the size of the screen;
+  200 keys (median, p99) and peak RSS, beside the peak RSS of the bare SDL2 window that
+  presents as the game does (its window surface, opened at the game's size and put in
+  fullscreen by F11);
 - idle CPU at the play screen for 10 s, beside the same program with the busy-polling shim
   preloaded (its own waits turned into checks, so it never sleeps);
 - on Wayland (weston nested in the X server through its X11 backend, as the tests run it,
   with an output of the screen's size): key-to-present latency in a fullscreen window (to
-  weston's next picture on its output) and peak RSS, beside the peak RSS of bare windows of
-  the output's size that present a clear through SDL's default renderer (OpenGL) and through
-  its software renderer (whose window surface SDL keeps in an OpenGL texture there).
+  weston's next picture on its output) and peak RSS, beside the same bare window made and put
+  in fullscreen the same way (whose window surface SDL keeps in an OpenGL texture there), and
+  the peak RSS of a bare window of the output's size that presents a clear through SDL's
+  default renderer (OpenGL), with no window surface.
 
 The helpers come from bench/CMakeLists.txt, built beside the game: the shim, the bare window,
 and a probe that sees presents through the X DAMAGE extension and sends keys through XTEST.
 Prints its figures as ROW lines (bench/common.py). Bars: <= 0.5 % of a core idle, p99 <=
-16.7 ms, peak RSS <= the leanest bare window's + 2 MiB.
+16.7 ms, peak RSS <= the bare window's that presents as the game does + 2 MiB.
 """
 
 import argparse
@@ -42,9 +44,12 @@ import common  # noqa: E402
 # SDL's variables for the bare window's clear through its software renderer into the window's
 # own framebuffer, on top of an environment that sets none.
 FRAMEBUFFER = {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}
+# What the game sets itself under X for its window surface (SDL's hint), for the bare window
+# that presents as it does.
+PLAIN_SURFACE = {"SDL_FRAMEBUFFER_ACCELERATION": "0"}
 # Keys on Wayland, where each takes tens of milliseconds: fewer, so that bench/run keeps within
 # its budget.
-WAYLAND_KEYS = 100
+WAYLAND_KEYS = 60
 
 
 def wait_for_window(env, process, name="Quorbel"):
@@ -84,21 +89,26 @@ def first_frames(probe, commands, runs):
 
 
 def latency(env, probe, window, keys=200):
-    """Key to present over `keys` keys to `window` (a name or an X id): median and p99 (ms)."""
+    """Key to present over `keys` keys to `window` (a name or an X id): median and p99 (ms) of
+    those shown, and how many were held back (not shown within a second: the probe then moves
+    the pointer, which hands them on)."""
+    # Not the busy-polling shim, if the program has it: the probe's own waits must wait.
+    env = {name: value for name, value in env.items() if name != "LD_PRELOAD"}
     out = subprocess.run([probe, "latency", window, str(keys)], env=env, check=True,
-                         capture_output=True, text=True, timeout=150).stdout
-    latencies = sorted(float(line) for line in out.split())
+                         capture_output=True, text=True, timeout=150).stdout.split()
+    latencies = sorted(float(line) for line in out if line != "late")
     p99 = latencies[min(len(latencies) - 1, int(0.99 * len(latencies)))]
-    return statistics.median(latencies), p99
+    return statistics.median(latencies), p99, out.count("late")
 
 
-def fullscreen_run(env, game, probe, screen, idle_seconds=0):
-    """One run in a fullscreen window at the play screen: idle CPU (%, over `idle_seconds`, if
-    any), key-to-present median and p99 (ms), peak RSS (MiB)."""
-    process = common.processes.start([game], env=env, stdin=subprocess.DEVNULL,
+def fullscreen_run(env, command, probe, screen, idle_seconds=0, name="Quorbel", keys=200):
+    """One run in a fullscreen window at the play screen (the bare window takes only F11 of the
+    keys that bring the game there): idle CPU (%, over `idle_seconds`, if any), key-to-present
+    median and p99 (ms, over `keys` keys, if any), peak RSS (MiB)."""
+    process = common.processes.start(command, env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = wait_for_window(env, process)
+        window = wait_for_window(env, process, name)
         subprocess.run(["xdotool", "mousemove", "100", "100"], env=env, check=True)
         subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, check=True)
         subprocess.run(["xdotool", "key", "1", "Return", "F11"], env=env, check=True)
@@ -110,7 +120,7 @@ def fullscreen_run(env, game, probe, screen, idle_seconds=0):
             started = time.monotonic()
             time.sleep(idle_seconds)
             idle = 100 * (common.cpu_seconds(process.pid) - before) / (time.monotonic() - started)
-        median, p99 = latency(env, probe, "Quorbel")
+        median, p99, _ = latency(env, probe, name, keys) if keys else (None, None, 0)
         return idle, median, p99, common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
@@ -139,16 +149,16 @@ def weston(env, screen, runtime):
         common.processes.stop(compositor)
 
 
-def wayland_run(env, wayland, output, screen, game, probe):
-    """The game fullscreen at the play screen on weston: key-to-present median and p99 (ms, to
-    weston's next picture), peak RSS (MiB)."""
-    process = common.processes.start([game], env=wayland, stdin=subprocess.DEVNULL,
+def wayland_run(env, wayland, output, screen, command, probe):
+    """The game (or the bare window) fullscreen at the play screen on weston: key-to-present
+    median and p99 (ms, to weston's next picture), keys held back, peak RSS (MiB)."""
+    process = common.processes.start(command, env=wayland, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         # No X window of its own to wait for: weston shows it within a second.
         time.sleep(1.5)
         if process.poll() is not None:
-            raise RuntimeError("the game ended on weston")
+            raise RuntimeError(f"{command[0]} ended on weston")
         # Weston gives the keyboard to the window under a click: the middle of the output,
         # which covers the X screen (no window manager runs). The X pointer starts there, and
         # weston learns where it is only from a move.
@@ -160,22 +170,18 @@ def wayland_run(env, wayland, output, screen, game, probe):
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "1", "Return", "F11"], env=env, check=True)
         time.sleep(1)
-        median, p99 = latency(env, probe, output, WAYLAND_KEYS)
-        return median, p99, common.peak_rss_mib(process.pid)
+        median, p99, late = latency(env, probe, output, WAYLAND_KEYS)
+        return median, p99, late, common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
 
 
-def bare_window_rss(env, command, wait=True):
-    """What a bare SDL2 window of that size holds: the floor under the game's RSS."""
+def bare_window_rss(env, command):
+    """What a bare SDL2 window of that size on Wayland holds (no X window to wait for)."""
     process = common.processes.start(command, env=env, stdin=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
     try:
-        if wait:
-            wait_for_window(env, process, "bare")
-            time.sleep(1)
-        else:  # on Wayland: no X window to wait for
-            time.sleep(1.5)
+        time.sleep(1.5)
         return common.peak_rss_mib(process.pid)
     finally:
         common.processes.stop(process)
@@ -227,19 +233,22 @@ def main():
         commands.update({"clear": (dict(env, **FRAMEBUFFER), [bare, width, height]),
                          "texture": (env, [bare, width, height, "texture"])})
         starts = first_frames(probe, commands, options.runs)
-        clear_rss = bare_window_rss(dict(env, **FRAMEBUFFER),
-                                    [bare, screen_width, screen_height])
+        # The yardstick presents as the game does and opens at its size, as the game does.
+        surface = [bare, width, height, "surface"]
         with common.window_manager(env):
-            runs = {name: fullscreen_run(env, program, probe, options.screen, 10)
+            runs = {name: fullscreen_run(env, [program], probe, options.screen, 10)
                     for name, program in games.items()}
-            busy = fullscreen_run(dict(env, LD_PRELOAD=shim), game, probe, options.screen, 10)
+            busy = fullscreen_run(dict(env, LD_PRELOAD=shim), [game], probe, options.screen, 10)
+            # Its peak only (its keys would cost the report's budget some seconds).
+            bare_run = fullscreen_run(dict(env, **PLAIN_SURFACE), surface, probe, options.screen,
+                                      name="bare", keys=0)
         common.log(f"Measuring the window on weston, output {options.screen}...")
         with weston(env, options.screen, runtime) as (wayland, output):
-            on_wayland = {name: wayland_run(env, wayland, output, options.screen, program, probe)
+            on_wayland = {name: wayland_run(env, wayland, output, options.screen, [program],
+                                            probe)
                           for name, program in games.items()}
-            bare_gl = bare_window_rss(wayland, [bare, screen_width, screen_height], wait=False)
-            bare_surface = bare_window_rss(dict(wayland, SDL_RENDER_DRIVER="software"),
-                                           [bare, screen_width, screen_height], wait=False)
+            bare_wayland = wayland_run(env, wayland, output, options.screen, surface, probe)
+            bare_gl = bare_window_rss(wayland, [bare, screen_width, screen_height])
     common.log(f"The window opens at {width}x{height}.")
 
     def beside(results, show):
@@ -247,7 +256,7 @@ def main():
         return f"beside it: {show(results['beside'])}; " if "beside" in results else ""
 
     idle, median, p99, rss = runs[""]
-    goal = clear_rss + 2
+    goal = bare_run[3] + 2
     common.row("Window, idle CPU in play",
                f"{idle:.1f} % of a core ({common.bar(idle, 0.5, '0.5 %')})",
                beside(runs, lambda run: f"{run[0]:.1f} %") +
@@ -264,19 +273,26 @@ def main():
     common.row(f"Window, peak RSS, fullscreen {options.screen}",
                f"{rss:.1f} MiB ({common.bar(rss, goal, f'{goal:.1f} MiB')})",
                beside(runs, lambda run: f"{run[3]:.1f} MiB") +
-               f"bare SDL2 window: {clear_rss:.1f} MiB; busy-polling: {busy[3]:.1f} MiB")
-    median, p99, rss = on_wayland[""]
-    goal = min(bare_gl, bare_surface) + 2
+               f"bare SDL2 window: {bare_run[3]:.1f} MiB; busy-polling: {busy[3]:.1f} MiB")
+    median, p99, late, rss = on_wayland[""]
+    goal = bare_wayland[3] + 2
+
+    def keys(run):
+        """A Wayland run's key to present, with the keys weston held back."""
+        held = f", {run[2]} held back" if run[2] else ""
+        return f"{run[0]:.2f} / {run[1]:.2f} ms{held}"
+
     common.row(f"Window on Wayland (weston), key to present, fullscreen {options.screen} "
                f"(median / p99 of {WAYLAND_KEYS})",
-               f"{median:.2f} / {p99:.2f} ms (p99 {common.bar(p99, 16.7, '16.7 ms')})",
-               beside(on_wayland, lambda run: f"{run[0]:.2f} / {run[1]:.2f} ms") +
-               "weston draws its output in software (most of the time)")
+               f"{keys(on_wayland[''])} (p99 {common.bar(p99, 16.7, '16.7 ms')})",
+               beside(on_wayland, keys) + f"bare SDL2 window: {keys(bare_wayland)} (weston "
+               "draws its output in software: most of the time; a key held back until the "
+               "pointer moved, by weston nested in X, is left out)")
     common.row(f"Window on Wayland (weston), peak RSS, fullscreen {options.screen}",
                f"{rss:.1f} MiB ({common.bar(rss, goal, f'{goal:.1f} MiB')})",
-               beside(on_wayland, lambda run: f"{run[2]:.1f} MiB") +
-               f"bare SDL2 window: {bare_gl:.1f} MiB (OpenGL), {bare_surface:.1f} MiB "
-               "(software renderer, on the window surface)")
+               beside(on_wayland, lambda run: f"{run[3]:.1f} MiB") +
+               f"bare SDL2 window: {bare_wayland[3]:.1f} MiB; a clear through OpenGL, no "
+               f"window surface: {bare_gl:.1f} MiB")
     return 0
 
 

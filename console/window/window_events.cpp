@@ -50,7 +50,10 @@ void click(const SDL_MouseButtonEvent& button, const WindowState& state, KeySink
 }
 
 // From the window's real state. SDL acts only on a change from the state it knows, so where the
-// window manager changed it by itself SDL is first told the real one.
+// window manager changed it by itself SDL is first told the real one. The picture is drawn again
+// when SDL reports the new size, and only then: drawn at once as well, on Wayland it went to the
+// compositor twice in a row, and Mesa's OpenGL behind SDL's framebuffer kept a second buffer the
+// screen's size for it.
 void toggleFullscreen(WindowState& state) {
     bool known = (sdl.GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
     bool real = isFullscreen(state);
@@ -58,7 +61,6 @@ void toggleFullscreen(WindowState& state) {
         sdl.SetWindowFullscreen(state.window, real ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     sdl.SetWindowFullscreen(state.window, real ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    state.picture->markDirty();
 }
 
 }  // namespace
