@@ -299,6 +299,9 @@ def gnu_screen(term, quorbel, replay_tool, _):
     term.keys("C-c")
     wait_for("the notice", lambda: notice in term.text())
     term.keys("C-c")
+    # The shell's prompt again before its line is typed, or the line would go to the game.
+    wait_for("the shell again", lambda: term.text().rstrip().endswith("$") and
+             notice not in term.text())
     term.type_line(f"echo $? > {d}/status")
     assert term.exit_status() == 0
     # The game's texts as pieces of the shell's lines, not within them ("0" is in any path).
