@@ -44,13 +44,34 @@ def unfilter(raw, width, height, bits_per_pixel):
     return rows
 
 
-def decode(header, palette, packed, width, height):
-    """Rows of (r, g, b, a) tuples of one image of `width` × `height` in the form `header` says:
-    (depth, colour type), and for palette indices (palette, alpha) from PLTE and tRNS."""
-    depth, colour = header
+class Form:
+    """What a PNG's IHDR, PLTE and tRNS say of its pictures."""
+
+    def __init__(self):
+        self.width = self.height = self.depth = self.colour = None
+        self.palette = self.alpha = b""
+
+    def read(self, kind, body, path):
+        """Whether the chunk is one of those three; if so, what it says is kept."""
+        if kind == b"IHDR":
+            self.width, self.height, self.depth, self.colour, _, _, interlace = struct.unpack(
+                ">IIBBBBB", body)
+            assert interlace == 0, f"{path}: interlaced"
+        elif kind == b"PLTE":
+            self.palette = body
+        elif kind == b"tRNS":
+            self.alpha = body
+        else:
+            return False
+        return True
+
+
+def decode(form, packed, width, height):
+    """Rows of (r, g, b, a) tuples of one image of `width` × `height` in the PNG's `form`."""
+    depth, colour = form.depth, form.colour
     if colour == 3:
         bits = depth
-        palette, alpha = palette
+        palette, alpha = form.palette, form.alpha
         assert depth in (1, 2, 4, 8) and palette, "an unusual palette PNG"
         colours = [tuple(palette[i:i + 3]) + (alpha[i // 3] if i // 3 < len(alpha) else 255,)
                    for i in range(0, len(palette), 3)]
@@ -72,18 +93,11 @@ def read_png(path):
     for viewers without animation)."""
     with open(path, "rb") as file:
         data = file.read()
-    idat, palette, alpha = b"", b"", b""
+    form, idat = Form(), b""
     for kind, body in chunks(data, path):
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert interlace == 0, f"{path}: interlaced"
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"tRNS":
-            alpha = body
-        elif kind == b"IDAT":
+        if not form.read(kind, body, path) and kind == b"IDAT":
             idat += body
-    return width, height, decode((depth, colour), (palette, alpha), idat, width, height)
+    return form.width, form.height, decode(form, idat, form.width, form.height)
 
 
 def read_apng(path):
@@ -93,7 +107,7 @@ def read_apng(path):
     pixels it changed on the picture before it, None for none)."""
     with open(path, "rb") as file:
         data = file.read()
-    palette, alpha, frames, control, parts, plays, count = b"", b"", [], None, [], None, None
+    form, frames, control, parts, plays, count = Form(), [], None, [], None, None
     sequence = 0
 
     def next_sequence(number):
@@ -105,14 +119,9 @@ def read_apng(path):
         if control is not None:
             frames.append((control, b"".join(parts)))
     for kind, body in chunks(data, path):
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert interlace == 0, f"{path}: interlaced"
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"tRNS":
-            alpha = body
-        elif kind == b"acTL":
+        if form.read(kind, body, path):
+            continue
+        if kind == b"acTL":
             assert not frames and control is None, f"{path}: acTL after a frame"
             count, plays = struct.unpack(">II", body)
         elif kind == b"fcTL":
@@ -127,13 +136,14 @@ def read_apng(path):
             next_sequence(struct.unpack(">I", body[:4])[0])
             parts.append(body[4:])
     finish()
+    width, height = form.width, form.height
     assert count == len(frames), f"{path}: acTL says {count} frames, there are {len(frames)}"
     canvas = [[(0, 0, 0, 0)] * width for _ in range(height)]
     shown = []
     for (w, h, x, y, delay_num, delay_den, dispose, blend), packed in frames:
         assert x + w <= width and y + h <= height, f"{path}: a frame outside the picture"
         before = [row[x:x + w] for row in canvas[y:y + h]] if dispose == 2 else None
-        pixels = decode((depth, colour), (palette, alpha), packed, w, h)
+        pixels = decode(form, packed, w, h)
         old_rows = [row[x:x + w] for row in canvas[y:y + h]]
         for dy, row in enumerate(pixels):
             if blend == 1:
