@@ -211,6 +211,31 @@ export async function pressKeys(page, tokens) {
   for (const token of tokens) await page.keyboard.press(browserKey(token));
 }
 
+// Plays replay tokens: a key, or click:X,Y (the mouse's main button), right:X,Y (its other
+// button) or pen:X,Y (a pen's tap), at screen pixel (X, Y). `afterEach` runs after each token.
+export async function playTokens(page, tokens, afterEach = async () => {}) {
+  const session = await page.context().newCDPSession(page);
+  for (const token of tokens) {
+    const point = /^(click|right|pen):(\d+),(\d+)$/.exec(token);
+    if (!point) {
+      await pressKeys(page, [token]);
+    } else {
+      const [, how, x, y] = point;
+      const at = await pagePoint(page, Number(x), Number(y));
+      if (how === "pen") {
+        for (const type of ["mousePressed", "mouseReleased"]) {
+          await session.send("Input.dispatchMouseEvent", { type, ...at, button: "left",
+                                                           clickCount: 1, pointerType: "pen" });
+        }
+      } else {
+        await page.mouse.click(at.x, at.y, { button: how === "right" ? "right" : "left" });
+      }
+    }
+    await afterEach();
+  }
+  await session.detach();
+}
+
 // Where the centre of screen pixel (x, y) is on the page, in CSS pixels: on the picture of the
 // whole screen, or, given the region it shows, on the magnified view.
 export async function pagePoint(page, x, y, magnifiedRegion = null) {

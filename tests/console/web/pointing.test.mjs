@@ -3,33 +3,9 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { pagePoint, pressKeys, replayPixels, sharedGame, waitForCanvas } from "./harness.mjs";
+import { playTokens, replayPixels, sharedGame, waitForCanvas } from "./harness.mjs";
 
 const openShared = sharedGame();
-
-// Plays `tokens`: a key, or click:X,Y (the mouse's main button), right:X,Y (its other button)
-// or pen:X,Y (a pen's tap), at screen pixel (X, Y).
-async function play(page, tokens) {
-  const session = await page.context().newCDPSession(page);
-  for (const token of tokens) {
-    const point = /^(click|right|pen):(\d+),(\d+)$/.exec(token);
-    if (!point) {
-      await pressKeys(page, [token]);
-      continue;
-    }
-    const [, how, x, y] = point;
-    const at = await pagePoint(page, Number(x), Number(y));
-    if (how === "pen") {
-      for (const type of ["mousePressed", "mouseReleased"]) {
-        await session.send("Input.dispatchMouseEvent", { type, ...at, button: "left",
-                                                         clickCount: 1, pointerType: "pen" });
-      }
-    } else {
-      await page.mouse.click(at.x, at.y, { button: how === "right" ? "right" : "left" });
-    }
-  }
-  await session.detach();
-}
 
 // The clicks of every screen (text row r, column c from 1 is x 8(c-1).., y 16(r-1)..), with the
 // keys that give the same screen.
@@ -74,7 +50,7 @@ describe("clicks on the screen", () => {
     test(name, async () => {
       const game = await openShared({}, fixClock);
       try {
-        await play(game.page, withClicks);
+        await playTokens(game.page, withClicks);
         await waitForCanvas(game.page, replayPixels(withKeys, clock));
         assert.deepEqual(game.problems, []);
       } finally {
@@ -87,7 +63,7 @@ describe("clicks on the screen", () => {
     const game = await openShared({ viewport: { width: 1300, height: 1100 } }, fixClock);
     try {
       assert.equal(await game.page.evaluate(() => document.getElementById("sharp").hidden), true);
-      await play(game.page, ["click:200,200", "click:45,45", "click:0,150", "click:12,0"]);
+      await playTokens(game.page, ["click:200,200", "click:45,45", "click:0,150", "click:12,0"]);
       await waitForCanvas(game.page, replayPixels(
         ["2", "Right", "Right", "Right", "Right", "Down", "Down", "Down", "Down", "Enter", "Esc",
          "Right", "Enter"], clock));

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { describe, test } from "node:test";
 
-import { pagePoint, pressKeys, replayPixels, replayReport, sharedGame,
+import { playTokens, pressKeys, replayPixels, replayReport, sharedGame,
          waitForCanvas } from "./harness.mjs";
 
 const openShared = sharedGame();
@@ -41,17 +41,8 @@ async function withGame(body, contextOptions = {}) {
 // Types each key (or clicks at click:X,Y on the screen) once the game has taken the one before
 // and waits for the next.
 async function type(page, tokens) {
-  for (const token of tokens) {
-    const click = /^click:(\d+),(\d+)$/.exec(token);
-    if (click) {
-      const at = await pagePoint(page, Number(click[1]), Number(click[2]));
-      await page.mouse.click(at.x, at.y);
-    } else {
-      await pressKeys(page, [token]);
-    }
-    await page.waitForFunction(() => window.Module.page.keys.length === 0 &&
-                                     window.Module.page.wakeUp);
-  }
+  await playTokens(page, tokens, () =>
+    page.waitForFunction(() => window.Module.page.keys.length === 0 && window.Module.page.wakeUp));
 }
 
 // The accessibility tree as screen readers get it: the screen's text rows (each paragraph of

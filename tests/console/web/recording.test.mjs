@@ -4,24 +4,11 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import { describe, test } from "node:test";
 
-import { decodeApng, difference, pagePoint, pressKeys, replayPixels, sharedGame,
+import { decodeApng, difference, playTokens, replayPixels, sharedGame,
          waitForCanvas } from "./harness.mjs";
 
 const openShared = sharedGame();
 const FrameMs = 250;
-
-// Plays replay tokens: a key, or click:X,Y with the mouse at screen pixel (X, Y).
-async function play(page, tokens) {
-  for (const token of tokens) {
-    const point = /^click:(\d+),(\d+)$/.exec(token);
-    if (point) {
-      const at = await pagePoint(page, Number(point[1]), Number(point[2]));
-      await page.mouse.click(at.x, at.y);
-    } else {
-      await pressKeys(page, [token]);
-    }
-  }
-}
 
 // The download of a click on the button, decoded, and its file name.
 async function saved(page, button = "#save") {
@@ -63,7 +50,7 @@ describe("Save recording", () => {
     test(name, async () => {
       const game = await openShared();
       try {
-        await play(game.page, tokens);
+        await playTokens(game.page, tokens);
         if (!tokens.includes("q")) await waitForCanvas(game.page, replayPixels(tokens));
         else await game.page.waitForFunction(() => window.quorbel.state === "ended");
         const recording = await saved(game.page);
@@ -83,11 +70,11 @@ describe("Save recording", () => {
       page.clock.setFixedTime(new Date(`2026-01-02T${clock}0Z`)));
     try {
       const first = ["2", "Right", "Enter"];
-      await play(game.page, first);
+      await playTokens(game.page, first);
       await waitForCanvas(game.page, replayPixels(first, clock));
       assertSameFrames(await saved(game.page), replayFrames(first, clock));
       const more = [...first, "Down", "Enter", "Esc"];
-      await play(game.page, more.slice(first.length));
+      await playTokens(game.page, more.slice(first.length));
       await waitForCanvas(game.page, replayPixels(more, clock));
       assertSameFrames(await saved(game.page), replayFrames(more, clock));
     } finally {
