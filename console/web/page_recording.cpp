@@ -19,9 +19,9 @@ EM_JS(void, pageRecordingPalette, (const Rgb* colors, int count), {
     Module.page.recordingPalette(HEAPU8.slice(colors, colors + 3 * count));
 });
 
-EM_JS(void, pageRecordScreen, (const std::uint8_t* pixels, int left, int top, int width,
-                               int height), {
-    Module.page.recorded(HEAPU8.subarray(pixels, pixels + 640 * 480), left, top, width, height);
+EM_JS(void, pageRecordScreen, (const std::uint8_t* pixels, int count, int left, int top,
+                               int width, int height), {
+    Module.page.recorded(HEAPU8.subarray(pixels, pixels + count), left, top, width, height);
 });
 // clang-format on
 
@@ -32,8 +32,8 @@ class PageRecorder final : public Recorder {
     bool wantsScreens() const override { return true; }
     void screen(const Frame& frame) override {
         const Rect& area = frame.changed;
-        pageRecordScreen(frame.pixels.data(), area.left, area.top, area.right - area.left,
-                         area.bottom - area.top);
+        pageRecordScreen(frame.pixels.data(), static_cast<int>(frame.pixels.size()), area.left,
+                         area.top, area.right - area.left, area.bottom - area.top);
     }
 };
 PageRecorder recorder;
