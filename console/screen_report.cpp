@@ -1,7 +1,7 @@
 #include "console/screen_report.h"
 
-#include "console/font.h"
 #include "console/text.h"
+#include "console/text_rows.h"
 
 namespace console {
 
@@ -12,7 +12,7 @@ std::string screenText(const Frame& frame) {
             if (frame.cellIsBlank(row, column)) {
                 out += ' ';
             } else if (frame.cell(row, column).printed) {
-                out += utf8(Cp437ToUnicode[frame.cell(row, column).character]);
+                out += utf8(cellCharacter(frame, row, column));
             } else {
                 out += utf8(U'\u2591');
             }
